@@ -1,0 +1,77 @@
+# Per-target settings for our own code. Nothing here is set globally, so third-party
+# code keeps its own flags and the Qt-free layers cannot pick up Qt by accident.
+
+set(RIZAZIVE_TEST_DATA_DIR ${CMAKE_SOURCE_DIR}/tests/data)
+
+function(rizazive_warnings target)
+  if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Wshadow -Wconversion -Wno-sign-conversion)
+    if(RIZAZIVE_WERROR)
+      target_compile_options(${target} PRIVATE -Werror)
+    endif()
+  endif()
+endfunction()
+
+# Sanitizers (and, in a fuzzing build, coverage instrumentation) for Qt-free code.
+function(rizazive_sanitize target)
+  if(RIZAZIVE_SANITIZE)
+    set(flags -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+    if(RIZAZIVE_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+      target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link)
+    endif()
+    target_compile_options(${target} PRIVATE ${flags})
+    target_link_options(${target} PUBLIC -fsanitize=address,undefined)
+  endif()
+endfunction()
+
+# A Qt-free library of ours: src/<name>, linked as rizazive_<name>.
+function(rizazive_core_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
+  add_library(rizazive_${name} STATIC ${ARG_SOURCES})
+  target_include_directories(rizazive_${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+  foreach(dep IN LISTS ARG_DEPENDS)
+    target_link_libraries(rizazive_${name} PUBLIC ${dep})
+  endforeach()
+  rizazive_warnings(rizazive_${name})
+  rizazive_sanitize(rizazive_${name})
+endfunction()
+
+# One GoogleTest program per library: tests/<name>, run through CTest.
+function(rizazive_core_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
+  add_executable(test_${name} ${ARG_SOURCES})
+  target_link_libraries(test_${name} PRIVATE ${ARG_DEPENDS} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_compile_definitions(test_${name} PRIVATE RIZAZIVE_TEST_DATA_DIR="${RIZAZIVE_TEST_DATA_DIR}")
+  rizazive_warnings(test_${name})
+  rizazive_sanitize(test_${name})
+  gtest_discover_tests(test_${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
+endfunction()
+
+# A libFuzzer target in fuzz/, run for a short while by the test command.
+# Seeds come from tests/data/<seeds> when that folder exists.
+function(rizazive_fuzz_target name)
+  cmake_parse_arguments(ARG "" "SEEDS;SECONDS" "SOURCES;DEPENDS" ${ARGN})
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    return()
+  endif()
+  if(NOT ARG_SECONDS)
+    set(ARG_SECONDS 15)
+  endif()
+  add_executable(fuzz_${name} ${ARG_SOURCES})
+  target_link_libraries(fuzz_${name} PRIVATE ${ARG_DEPENDS})
+  target_compile_options(fuzz_${name} PRIVATE -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined)
+  target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+  set(corpus ${CMAKE_CURRENT_BINARY_DIR}/corpus_${name})
+  set(seed_args)
+  if(ARG_SEEDS AND EXISTS ${CMAKE_SOURCE_DIR}/tests/data/${ARG_SEEDS})
+    set(seed_args ${CMAKE_SOURCE_DIR}/tests/data/${ARG_SEEDS})
+  endif()
+  add_test(NAME fuzz.${name}
+           COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=1
+                   $<TARGET_FILE:fuzz_${name}> -max_total_time=${ARG_SECONDS} -rss_limit_mb=2048
+                   -timeout=10 -print_final_stats=0 ${corpus} ${seed_args})
+  set_tests_properties(fuzz.${name} PROPERTIES LABELS fuzz TIMEOUT 300
+                       FIXTURES_REQUIRED fuzz_corpus_${name})
+  add_test(NAME fuzz.${name}.corpus COMMAND ${CMAKE_COMMAND} -E make_directory ${corpus})
+  set_tests_properties(fuzz.${name}.corpus PROPERTIES FIXTURES_SETUP fuzz_corpus_${name})
+endfunction()
