@@ -1,0 +1,235 @@
+// A machine takes matches from its queue, records results and animates its title.
+
+#include "engine/automat.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/rizazive.h"
+
+namespace rz {
+
+namespace {
+
+bool real(PPlayerItem p) { return p && p->ID != 0; }
+
+}  // namespace
+
+TAutomatItem2& TAutomatList::Add() {
+    FItems.push_back(std::make_unique<TAutomatItem2>(FOwner));
+    return *FItems.back();
+}
+
+int TAutomatList::IndexOfName(const std::string& name) const {
+    for (int i = 0; i < Count(); ++i)
+        if (FItems[static_cast<std::size_t>(i)]->FName == name) return i;
+    return -1;
+}
+
+void TAutomatList::RemoveTournamentGames(int index) {
+    for (auto& m : FItems) m->RemoveTournamentGames(index);
+}
+
+void TAutomatItem2::RemoveTournamentGames(int index) {
+    auto belongs = [index](PGameItem g) { return g && g->Tournament && g->Tournament->FIndex == index; };
+    std::erase_if(FQueue, belongs);
+    QueueChanged();
+    if (belongs(FActiveGame)) FActiveGame = nullptr;
+    if (belongs(FShownGame) || belongs(FIncomingGame)) ResetTitle();
+}
+
+void TAutomatItem2::TitleChanged(PGameItem item, std::uint8_t part) {
+    if (FOwner && FOwner->OnTitlePlayerChange) FOwner->OnTitlePlayerChange(*FOwner, item, part);
+}
+
+void TAutomatItem2::AddDuration(std::uint32_t ms) {
+    ++FGameCount;
+    FTotalDuration += ms;
+    FAvgDuration = FTotalDuration / static_cast<std::uint32_t>(FGameCount);
+}
+
+bool TAutomatItem2::SetWinner(int side) { return RecordWinner(side, true); }
+
+bool TAutomatItem2::RecordWinner(int side, bool played) {
+    PGameItem g = FActiveGame;
+    if (!g || !g->Tournament || !g->Tournament->FRunning) return false;
+    if (side != 1 && side != 2) return false;
+    PPlayerItem winner = side == 1 ? g->Player1 : g->Player2;
+    PPlayerItem loser = side == 1 ? g->Player2 : g->Player1;
+    if (!winner || winner->ID <= 0) return false;  // a bye never wins
+
+    TGame& t = *g->Tournament;
+    TGame::MarkFinished(g);
+    // A match passed over without being played takes no time and does not count in the
+    // machine's playing-time statistics.
+    if (played) {
+        const std::uint32_t duration = FOwner->clock().tickCount() - FStartTick;
+        g->Duration = static_cast<int>(duration);
+        AddDuration(duration);
+    } else {
+        g->Duration = 0;
+    }
+    g->Winner = winner;
+    g->Loser = loser;
+    if (!t.FFirstLoser && loser && loser->ID > 0) t.FFirstLoser = loser;
+    if (!loser || loser->ID > 0) {
+        winner->Points += g->ReducedScore ? 2 : 5;
+        ++winner->Wins;
+    }
+    if (loser) ++loser->Losses;
+
+    if (g->Final) {
+        t.FRunning = false;
+        t.FWinner = winner;
+        t.RankPlayers();
+        t.ShowStandings();
+        if (FOwner->OnGameEnd) FOwner->OnGameEnd(*this, t.FIndex);
+        return true;
+    }
+    auto moveOn = [](PGameItem next, PPlayerItem p) {
+        if (!next || !p) return;
+        if (!next->Player1)
+            next->Player1 = p;
+        else if (!next->Player2)
+            next->Player2 = p;
+    };
+    moveOn(g->NextGame, winner);
+    moveOn(g->LoserGame, loser);
+    return true;
+}
+
+PGameItem TAutomatItem2::FirstReadyGame() {
+    while (FQueueDone < FQueue.size() && FQueue[FQueueDone]->State == gsFinished) ++FQueueDone;
+    for (std::size_t i = FQueueDone; i < FQueue.size(); ++i) {
+        PGameItem g = FQueue[i];
+        // Only a match whose feeders are all finished is ready; a machine passes over the
+        // others and takes the next ready one, so no winner lands in a decided match.
+        // Matches of a decided tournament (a third-place match left over when the final was
+        // entered first) can no longer take a result, so no machine takes them.
+        if (g->Visible && g->State == gsWaiting && g->isReady() && g->Tournament->FRunning) return g;
+    }
+    return nullptr;
+}
+
+bool TAutomatItem2::HasReadyGame() { return FirstReadyGame() != nullptr; }
+
+void TAutomatItem2::AdvanceGame() {
+    int previous = -1;
+    bool finished = false;
+    if (!FActiveGame) ResetTitle();
+    for (;;) {
+        if (FActiveGame) {
+            PGameItem done = FActiveGame;
+            TGame& t = *done->Tournament;
+            TGame::MarkFinished(done);
+            finished = true;
+            previous = t.FIndex;
+            if (TRoundItem* round = t.RoundAt(done->RoundIndex))
+                if (!round->Games.empty() && round->Games.back().get() == done &&
+                    t.FCurrentRound < static_cast<int>(round->Games.size()) - 1)
+                    ++t.FCurrentRound;
+        }
+        PGameItem next = FirstReadyGame();
+        FActiveGame = next;
+        if (!next) break;
+        next->State = gsRunning;
+        // A match is played when it has two real participants, or when it is in the first
+        // round and has at least one (a participant against a bye is entered by hand). A
+        // match that will never get two real participants is passed over: its real side, if
+        // any, moves on, and the machine goes on to the next ready match.
+        const bool firstRound = next->RoundIndex == 0;
+        const bool play = (real(next->Player1) && real(next->Player2)) ||
+                          (firstRound && (real(next->Player1) || real(next->Player2)));
+        if (play) break;
+        if (real(next->Player1))
+            RecordWinner(1, false);
+        else if (real(next->Player2))
+            RecordWinner(2, false);
+    }
+
+    if (FActiveGame) {
+        TGame& t = *FActiveGame->Tournament;
+        if (t.FIndex != previous && FOwner->FAutSwitchToActiveGame) FOwner->FShowGame = t.FIndex;
+        FActiveGame->State = gsRunning;
+        t.FCurrentRound = FActiveGame->Round;
+        FStartTick = FOwner->clock().tickCount();
+    }
+    if (FOwner->OnActiveItemChange) FOwner->OnActiveItemChange(*FOwner, FActiveGame);
+    if (FActiveGame) {
+        Take(FActiveGame);
+    } else {
+        FShownGame = nullptr;
+        FIncomingGame = nullptr;
+        TitleChanged(nullptr, TRizaZive::kTitleCleared);
+    }
+    if (finished) FOwner->WakeIdleMachines();
+}
+
+void TAutomatItem2::Take(PGameItem game) {
+    FIncomingGame = game;
+    FSlideTarget = 0.0f;
+    FSwitching = true;
+    TitleChanged(game, TRizaZive::kTitleIncoming);
+}
+
+int TAutomatItem2::IndexOfGame(PGameItem game) const {
+    if (!game || !game->Tournament) return -1;
+    for (std::size_t i = 0; i < FQueue.size(); ++i) {
+        const TGameItem& q = *FQueue[i];
+        if (q.Number == game->Number && q.Tournament && q.Tournament->FName == game->Tournament->FName)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+void TAutomatItem2::SelectGame(PGameItem game) {
+    const int q = IndexOfGame(game);
+    if (q < 0) return;
+    PGameItem chosen = FQueue[static_cast<std::size_t>(q)];
+    // Only a waiting match that is ready can be put on the machine: a running match is being
+    // played elsewhere and a finished one is decided.
+    if (chosen->State != gsWaiting || !chosen->isReady()) return;
+    int p = FActiveGame ? IndexOfGame(FActiveGame) : 0;
+    if (p < 0) p = 0;
+    if (FActiveGame) FActiveGame->State = gsWaiting;
+    FActiveGame = chosen;
+    chosen->State = gsRunning;
+    FStartTick = FOwner->clock().tickCount();
+    FQueue.erase(FQueue.begin() + q);
+    FQueue.insert(FQueue.begin() + p, chosen);
+    QueueChanged();
+    if (FOwner->OnActiveItemChange) FOwner->OnActiveItemChange(*FOwner, FActiveGame);
+    Take(FActiveGame);
+}
+
+void TAutomatItem2::AnimateTitle() {
+    if (!FSwitching) return;
+    FSlidePos += (FSlideTarget - FSlidePos) / 16.0f;
+    if (std::nearbyint(FSlidePos) == std::nearbyint(FSlideTarget)) {
+        FSwitching = false;
+        FSlidePos = 800.0f;
+        FShownGame = FIncomingGame;
+        FIncomingGame = nullptr;
+        TitleChanged(FShownGame, TRizaZive::kTitleShown);
+        TitleChanged(nullptr, TRizaZive::kTitleIncoming);
+    }
+}
+
+void TAutomatItem2::ResetTitle() {
+    FSwitching = false;
+    FSlidePos = 800.0f;
+    FShownGame = nullptr;
+    FIncomingGame = nullptr;
+    TitleChanged(nullptr, TRizaZive::kTitleCleared);
+}
+
+void TAutomatItem2::Clear() {
+    FQueue.clear();
+    QueueChanged();
+    ResetTitle();
+    FActiveGame = nullptr;
+    FAvgDuration = FTotalDuration = 0;
+    FGameCount = 0;
+}
+
+}  // namespace rz

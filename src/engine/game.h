@@ -1,0 +1,81 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/model.h"
+
+namespace rz {
+
+// One tournament: its entries, its bracket (rounds of matches) and its money.
+class TGame {
+public:
+    explicit TGame(TRizaZive* owner) : FOwner(owner) {}
+    TGame(const TGame&) = delete;
+    TGame& operator=(const TGame&) = delete;
+
+    std::vector<std::unique_ptr<TRoundItem>> FRounds;
+    int FCurrentRound = 0;
+    std::vector<int> FMachines;  // indices into the component's machines
+    bool FRunning = false;
+    TRizaZive* FOwner = nullptr;
+    int FMatchCount = 0;
+    int FIndex = 0;
+    bool FDoubleKO = false;
+    PPlayerItem FWinner = nullptr;
+    PPlayerItem FFirstLoser = nullptr;
+    std::int64_t FEntryFee = 0;   // Currency: amount x 10,000
+    std::int64_t FPrizePool = 0;  // Currency: amount x 10,000
+    bool FSpacing = false;
+    int FGameSort = 0;  // 0 fixed forwarding, 1 random forwarding
+    int FSex = 0;       // 0 mixed, 1 male, 2 female
+    std::string FName;
+    std::vector<std::unique_ptr<TPlayerItem>> FPlayers;
+    std::array<int, 5> FPrizeShare{50, 30, 20, 0, 0};  // percentages for ranking positions 1..5
+
+    // Bracket construction and layout.
+    void BuildBracket();
+    void DrawLots();
+    void LayoutTree();
+    void ClearRounds();
+
+    // Entries.
+    PPlayerItem AddPlayer(int id, const std::string& name);
+    void FillByeSlot(int id, const std::string& name);
+    void ReplacePlayer(int oldId, int newId, const std::string& newName);
+    void RemovePlayer(int id);
+    int CountOpenByes() const;
+    bool IsPlayerActive(int id) const;
+    bool HasPlayer(int id) const;
+
+    // End of the tournament.
+    void RankPlayers();
+    void ShowStandings();
+    // The players of standings places 1 to 4; nil where a place is not determined.
+    std::array<PPlayerItem, 4> StandingsPlayers() const;
+
+    // Tree view.
+    void AnimateTree();
+    PGameItem GameAt(int x, int y) const;
+
+    // Lookup and bookkeeping.
+    TRoundItem* RoundAt(int index) const;
+    PGameItem FindGame(int number) const;
+    std::size_t GameCount() const;
+    // Recomputes each match's round position and feeder counts from the links and states;
+    // run after the bracket is built or restored.
+    void ReindexGames();
+    // Marks a match finished and tells the matches it feeds.
+    static void MarkFinished(PGameItem game);
+
+private:
+    TRoundItem* AppendRound(int number);
+    PGameItem NewGame(TRoundItem& round, int& number, int& slot);
+    void BuildSingle(int n);
+    void BuildDouble(int n);
+};
+
+}  // namespace rz

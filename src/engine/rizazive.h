@@ -1,0 +1,84 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/clock.h"
+#include "base/random.h"
+#include "engine/automat.h"
+#include "engine/game.h"
+#include "engine/model.h"
+
+namespace rz {
+
+// The tournament engine: the venue's machines and up to three knockout tournaments.
+// It draws nothing; it reports through its events, each optional (unset events are skipped).
+class TRizaZive {
+public:
+    using TdgOnDrawItem = std::function<void(TRizaZive& sender, float iX, float iY, float iA, PGameItem pItem)>;
+    using TdgOnItemInfo = std::function<void(TRizaZive& sender, PGameItem pItem)>;
+    using TdgOnGameEnd = std::function<void(TAutomatItem2& sender, int gameID)>;
+    using TdgOnTitlePlayerChange = std::function<void(TRizaZive& sender, PGameItem item, std::uint8_t part)>;
+
+    // Title change flags of OnTitlePlayerChange.
+    static constexpr std::uint8_t kTitleShown = 1;
+    static constexpr std::uint8_t kTitleIncoming = 2;
+    static constexpr std::uint8_t kTitleCleared = 3;
+    static constexpr std::uint8_t kTitleBestPair = 16;
+
+    // The clock and the random source default to the real ones; tests pass their own.
+    explicit TRizaZive(Clock* clock = nullptr, RandomSource* random = nullptr);
+    ~TRizaZive();
+    TRizaZive(const TRizaZive&) = delete;
+    TRizaZive& operator=(const TRizaZive&) = delete;
+
+    int FShowGame = 0;
+    TAutomatList FAutomaten{this};
+    std::vector<std::unique_ptr<TGame>> FGames;
+    std::string FtxtFreilos = "Freilos";
+    bool FAutSwitchToActiveGame = false;
+
+    TdgOnDrawItem OnDrawItem;
+    TdgOnItemInfo OnActiveItemChange;
+    TdgOnGameEnd OnGameEnd;
+    TdgOnTitlePlayerChange OnTitlePlayerChange;
+
+    TAutomatList& Automaten() { return FAutomaten; }
+    int GameCount() const { return static_cast<int>(FGames.size()); }
+    bool ValidGame(int index) const { return index >= 0 && index < GameCount(); }
+    TGame* Game(int index) const { return ValidGame(index) ? FGames[static_cast<std::size_t>(index)].get() : nullptr; }
+    TGame* ShownGame() const { return Game(FShowGame); }
+
+    void AddAutomat(const std::string& name);
+    // Appends an empty tournament (not built) and returns it.
+    TGame& AppendGame();
+    void StartGames();
+    void DistributeGames();
+    void DeleteGame(int index);
+    void ClearGames();
+    void AnimateTree();
+    void DrawTree();
+    PGameItem GameAt(int x, int y) const;
+    int OpenByeSlots(int index) const;
+
+    // The machine whose queue holds this match; -1 when none does.
+    int MachineOfGame(PGameItem game) const;
+    // Lets every idle machine whose queue holds a ready match take it.
+    void WakeIdleMachines();
+
+    Clock& clock() { return *clock_; }
+    RandomSource& random() { return *random_; }
+
+private:
+    void RenumberGames();
+
+    std::unique_ptr<SeededRandom> ownRandom_;
+    Clock* clock_;
+    RandomSource* random_;
+    bool waking_ = false;
+};
+
+}  // namespace rz
