@@ -1,0 +1,73 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/clock.h"
+#include "base/random.h"
+#include "engine/rizazive.h"
+
+namespace rz::test {
+
+// Always picks the first item: the draw keeps list order and the shuffle keeps every link.
+class FirstChoice final : public RandomSource {
+public:
+    int next(int) override { return 0; }
+};
+
+struct TournamentSpec {
+    std::string name = "Cup";
+    int entries = 8;
+    int byes = 0;
+    bool doubleKO = false;
+    int gameSort = 0;
+    bool spacing = false;
+    std::vector<int> machines{0};
+};
+
+// An engine with a manual clock, a chosen random source and `machineCount` machines
+// named "Gerät 1" … .
+class EngineFixture {
+public:
+    explicit EngineFixture(int machineCount = 1, RandomSource* random = nullptr) {
+        engine = std::make_unique<TRizaZive>(&clock, random ? random : &first);
+        for (int i = 0; i < machineCount; ++i) engine->AddAutomat("Ger\xE4t " + std::to_string(i + 1));
+    }
+
+    // Adds a tournament the way a definition file does: participants 1..entries, then byes.
+    TGame& add(const TournamentSpec& spec) {
+        TGame& t = engine->AppendGame();
+        t.FName = spec.name;
+        t.FDoubleKO = spec.doubleKO;
+        t.FSpacing = spec.spacing && spec.doubleKO;
+        t.FGameSort = spec.gameSort;
+        t.FMachines = spec.machines;
+        for (int i = 1; i <= spec.entries; ++i) t.AddPlayer(i, "Spieler " + std::to_string(i));
+        for (int i = 0; i < spec.byes; ++i) t.AddPlayer(0, engine->FtxtFreilos);
+        return t;
+    }
+
+    // Creates and starts a tournament as the new-tournament flow does.
+    TGame& start(const TournamentSpec& spec) {
+        TGame& t = add(spec);
+        engine->StartGames();
+        engine->DistributeGames();
+        return t;
+    }
+
+    ManualClock clock;
+    FirstChoice first;
+    std::unique_ptr<TRizaZive> engine;
+};
+
+// Match numbers of a round, in list order.
+inline std::vector<int> numbers(const TRoundItem& round) {
+    std::vector<int> out;
+    for (auto& g : round.Games) out.push_back(g->Number);
+    return out;
+}
+
+inline int numberOf(PGameItem g) { return g ? g->Number : 0; }
+
+}  // namespace rz::test
