@@ -1,0 +1,159 @@
+#include "settings/settings_file.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "base/atomic_file.h"
+#include "settings/xml_error.h"
+#include "settings/xml_library.h"
+
+namespace rz {
+
+namespace {
+
+constexpr const char* kSettingsNode = "RizaZive.Settings";
+
+std::int16_t toInt16(std::int32_t v) {
+    return static_cast<std::int16_t>(std::clamp<std::int32_t>(v, -32768, 32767));
+}
+
+std::uint16_t toUInt16(std::int32_t v) {
+    return static_cast<std::uint16_t>(std::clamp<std::int32_t>(v, 0, 65535));
+}
+
+bool fileExists(const std::string& fileName) {
+    std::error_code ec;
+    return std::filesystem::exists(std::filesystem::symlink_status(fileName, ec));
+}
+
+// A document counts as readable when it parses and has a root element; an empty or
+// cut-off file is damage, not an empty set of settings.
+bool parseDocument(TxmlLibrary& xml, const std::string& bytes) {
+    if (bytes.size() > TXMLLib::MaxDocumentSize) return false;
+    try {
+        xml.parse(bytes);
+    } catch (const XmlError&) {
+        return false;
+    }
+    return xml.document().root() != nullptr;
+}
+
+bool moveAside(const std::string& fileName) {
+    return std::rename(fileName.c_str(), damagedSettingsName(fileName).c_str()) == 0;
+}
+
+void readByFullPath(const TxmlLibrary& xml, TGameData& d) {
+    d.Top.SendSMS = xml.readBoolean("RizaZive.Settings.Top.SendSMS", false);
+    d.Top.DecAfter = xml.readInteger("RizaZive.Settings.Top.DecAfter", 3);
+    d.TopMale.Enabled = xml.readBoolean("RizaZive.Settings.TopMale.Enabled", false);
+    d.TopMale.Count = xml.readInteger("RizaZive.Settings.TopMale.Count", 1);
+    d.TopMale.DecAfter = xml.readInteger("RizaZive.Settings.TopMale.DecAfter", 2);
+    d.TopFemale.Enabled = xml.readBoolean("RizaZive.Settings.TopFemale.Enabled", false);
+    d.TopFemale.Count = xml.readInteger("RizaZive.Settings.TopFemale.Count", 1);
+    d.TopFemale.DecAfter = xml.readInteger("RizaZive.Settings.TopFemale.DecAfter", 2);
+    d.Screen.Width = toInt16(xml.readInteger("RizaZive.Settings.Screen.Width", 800));
+    d.Screen.Height = toInt16(xml.readInteger("RizaZive.Settings.Screen.Height", 600));
+    d.Screen.Frequency = toInt16(xml.readInteger("RizaZive.Settings.Screen.Frequency", 60));
+    d.Screen.ShowHelp = xml.readBoolean("RizaZive.Settings.Screen.ShowHelp", true);
+    applyScreenMinimum(d.Screen);
+}
+
+void readByName(const TxmlLibrary& xml, TGameData& d) {
+    d.AutoCalcReview = xml.readBoolean("AutoCalcReview", true);
+    d.BackgroundMode = toInt16(xml.readInteger("BackgroundMode", 1));
+    d.bgColor1 = xml.readInteger("bgColor1", 0);
+    d.bgColor2 = xml.readInteger("bgColor2", 158);
+    d.ImageFile = xml.readString("ImageFile", "");
+    d.Zoom = xml.readInteger("Zoom", 0);
+    d.Buttons = toUInt16(xml.readInteger("Buttons", 15));
+    d.pwSettings = xml.readString("pwSettings", "");
+    d.pwAddGame = xml.readString("pwAddGame", "");
+    d.pwClose = xml.readString("pwClose", "");
+    d.hkNewGame = textToShortCut(xml.readString("hkNewGame", ""));
+    d.hkHome = textToShortCut(xml.readString("hkHome", ""));
+    d.hkSettings = textToShortCut(xml.readString("hkSettings", ""));
+    d.hkClose = textToShortCut(xml.readString("hkClose", ""));
+    d.vidUse = xml.readBoolean("vidUse", false);
+    d.vidDevice = xml.readString("vidDevice", "(select device)");
+    d.vidPin = xml.readString("vidPin", "(select input)");
+    d.vidFormat = xml.readString("vidFormat", "(select format)");
+    d.Executed = xml.readString("Executed", "");
+}
+
+}  // namespace
+
+std::string damagedSettingsName(const std::string& fileName) {
+    return fileName + ".bad";
+}
+
+SettingsLoadResult loadSettings(TGameData& data, const std::string& fileName) {
+    if (!fileExists(fileName)) {
+        setMissingDocumentDefaults(data);
+        return SettingsLoadResult::Missing;
+    }
+    TxmlLibrary xml;
+    std::string bytes;
+    if (!readWholeFile(fileName, bytes) || !parseDocument(xml, bytes)) {
+        moveAside(fileName);
+        setMissingDocumentDefaults(data);
+        return SettingsLoadResult::Damaged;
+    }
+    readByFullPath(xml, data);
+    if (xml.openNode(kSettingsNode, false)) readByName(xml, data);
+    return SettingsLoadResult::Loaded;
+}
+
+std::string settingsDocumentText(const TGameData& d) {
+    TxmlLibrary xml;
+    const auto s = [&xml](const char* key, std::string_view v) {
+        xml.writeString(std::string(kSettingsNode) + "." + key, v);
+    };
+    const auto i = [&s](const char* key, std::int32_t v) { s(key, std::to_string(v)); };
+    const auto b = [&s](const char* key, bool v) { s(key, v ? "1" : "0"); };
+    b("AutoCalcReview", d.AutoCalcReview);
+    i("BackgroundMode", d.BackgroundMode);
+    i("bgColor1", d.bgColor1);
+    i("bgColor2", d.bgColor2);
+    s("ImageFile", d.ImageFile);
+    i("Zoom", d.Zoom);
+    i("Buttons", d.Buttons);
+    s("pwSettings", d.pwSettings);
+    s("pwAddGame", d.pwAddGame);
+    s("pwClose", d.pwClose);
+    s("hkNewGame", shortCutToText(d.hkNewGame));
+    s("hkHome", shortCutToText(d.hkHome));
+    s("hkSettings", shortCutToText(d.hkSettings));
+    s("hkClose", shortCutToText(d.hkClose));
+    b("vidUse", d.vidUse);
+    s("vidDevice", d.vidDevice);
+    s("vidPin", d.vidPin);
+    s("vidFormat", d.vidFormat);
+    b("TopMale.Enabled", d.TopMale.Enabled);
+    i("TopMale.Count", d.TopMale.Count);
+    i("TopMale.DecAfter", d.TopMale.DecAfter);
+    b("TopFemale.Enabled", d.TopFemale.Enabled);
+    i("TopFemale.Count", d.TopFemale.Count);
+    i("TopFemale.DecAfter", d.TopFemale.DecAfter);
+    b("Top.SendSMS", d.Top.SendSMS);
+    i("Top.DecAfter", d.Top.DecAfter);
+    s("Executed", d.Executed);
+    i("Screen.Width", d.Screen.Width);
+    i("Screen.Height", d.Screen.Height);
+    i("Screen.Frequency", d.Screen.Frequency);
+    b("Screen.ShowHelp", d.Screen.ShowHelp);
+    return xml.text();
+}
+
+bool saveSettings(const TGameData& data, const std::string& fileName) {
+    if (fileExists(fileName)) {
+        TxmlLibrary old;
+        std::string bytes;
+        if ((!readWholeFile(fileName, bytes) || !parseDocument(old, bytes)) && !moveAside(fileName))
+            return false;
+    }
+    return writeFileAtomically(fileName, settingsDocumentText(data));
+}
+
+}  // namespace rz
