@@ -78,20 +78,21 @@ void TGame::FillByeSlot(int id, const std::string& name) {
     for (int r = 0; r < 2; ++r) {
         TRoundItem* round = RoundAt(r);
         if (!round) return;
-        for (auto& entry : FPlayers) {
+        for (std::size_t e = 0; e < FPlayers.size(); ++e) {
+            TPlayerItem* entry = FPlayers[e].get();
             if (entry->ID != 0) continue;
             for (auto& g : round->Games) {
-                if (g->State == gsFinished || !holds(*g, entry.get())) continue;
+                if (g->State == gsFinished || !holds(*g, entry)) continue;
                 // A bye entry may be shared by several open slots (a restored tournament keeps
                 // one bye entry for all of them); the late participant takes this one slot only.
                 int openSlots = 0;
                 for (auto& rr : FRounds)
                     for (auto& other : rr->Games)
                         if (other->State != gsFinished)
-                            openSlots += (other->Player1 == entry.get()) + (other->Player2 == entry.get());
+                            openSlots += (other->Player1 == entry) + (other->Player2 == entry);
                 if (openSlots > 1) {
                     PPlayerItem fresh = AddPlayer(id, name);
-                    if (g->Player1 == entry.get())
+                    if (g->Player1 == entry)
                         g->Player1 = fresh;
                     else
                         g->Player2 = fresh;

@@ -15,7 +15,11 @@ TRizaZive::TRizaZive(Clock* clock, RandomSource* random) : clock_(clock ? clock 
 }
 
 TRizaZive::~TRizaZive() {
-    // Queues borrow matches: empty them before the tournaments go.
+    // Queues borrow matches: empty them before the tournaments go, without telling anyone.
+    OnDrawItem = nullptr;
+    OnActiveItemChange = nullptr;
+    OnGameEnd = nullptr;
+    OnTitlePlayerChange = nullptr;
     for (int i = 0; i < FAutomaten.Count(); ++i) FAutomaten[i].Clear();
 }
 
