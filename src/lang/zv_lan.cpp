@@ -1,0 +1,87 @@
+#include "lang/zv_lan.h"
+
+#include <utility>
+
+#include "lang/element_code.h"
+
+namespace rz {
+
+namespace {
+
+const std::string& missingText() {
+    static const std::string text(TzvLan::kMissingText);
+    return text;
+}
+
+bool hasCaptionAndHint(DialogElementKind kind) {
+    switch (kind) {
+        case DialogElementKind::Label:
+        case DialogElementKind::PushButton:
+        case DialogElementKind::CheckBox:
+        case DialogElementKind::RadioButton:
+        case DialogElementKind::SpeedButton:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool hasCaptionOnly(DialogElementKind kind) {
+    return kind == DialogElementKind::GroupFrame || kind == DialogElementKind::TabSheet;
+}
+
+}  // namespace
+
+bool TzvLan::loadLanguage(const std::string& fileName) {
+    fileName_ = fileName;
+    auto file = IniFile::loadLanguageFile(fileName);
+    if (!file) return false;
+    takeFile(std::move(*file));
+    return true;
+}
+
+void TzvLan::loadLanguageFromBytes(std::string_view bytes) { takeFile(IniFile::parseLanguageFile(bytes)); }
+
+void TzvLan::takeFile(IniFile file) {
+    texts_ = file.readNumberedValues(kTextSection);
+    file.eraseSection(kTextSection);
+    file_ = std::move(file);
+    loaded_ = true;
+}
+
+const std::string& TzvLan::text(int n) const {
+    if (n < 0 || static_cast<std::size_t>(n) >= texts_.size()) return missingText();
+    return texts_[static_cast<std::size_t>(n)];
+}
+
+std::string TzvLan::formatted(int n, std::initializer_list<TextArg> args) const {
+    return formatText(text(n), args);
+}
+
+void TzvLan::translateDialog(DialogTranslationTarget& dialog) const {
+    if (!loaded_) return;
+    const IniSection* section = file_.section(dialog.componentName());
+    const auto lookup = [section](std::string_view prefix, std::string_view name) -> const std::string* {
+        if (section == nullptr) return nullptr;
+        return section->find(std::string(prefix) + elementCode(name));
+    };
+
+    const std::string* caption = lookup("_", dialog.designedCaption());
+    dialog.setCaption(caption != nullptr ? std::string_view(*caption) : std::string_view());
+
+    const std::vector<DialogElement> elements = dialog.elements();
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+        const DialogElement& element = elements[i];
+        const bool withHint = hasCaptionAndHint(element.kind);
+        if (!withHint && !hasCaptionOnly(element.kind)) continue;
+        const std::string* text = lookup("_", element.name);
+        if (text == nullptr) continue;
+        dialog.setElementCaption(i, *text);
+        if (withHint) {
+            const std::string* hint = lookup("a", element.name);
+            dialog.setElementHint(i, hint != nullptr ? std::string_view(*hint) : std::string_view());
+        }
+    }
+}
+
+}  // namespace rz

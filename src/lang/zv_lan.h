@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstddef>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/ini_file.h"
+#include "lang/dialog_translation.h"
+#include "lang/text_format.h"
+
+namespace rz {
+
+// The language tables: the numbered texts of the language file (section "Dialogs", keys
+// "0", "1", ... up to the first gap) and, for every dialog window, a section with the
+// translated captions and hints of its elements. Texts are Windows-1252 bytes.
+class TzvLan {
+public:
+    static constexpr std::string_view kTextSection = "Dialogs";
+    static constexpr std::string_view kMissingText = "???";
+
+    // Remembers the name and, when the file can be read, replaces the text table and the
+    // dialog sections by the file's. A missing or unreadable file keeps what was loaded
+    // before. Returns whether the file was read.
+    bool loadLanguage(const std::string& fileName);
+    // The same for a language file already in memory.
+    void loadLanguageFromBytes(std::string_view bytes);
+
+    const std::string& fileName() const { return fileName_; }
+    bool isLoaded() const { return loaded_; }
+
+    // Language text n; "???" when n is negative or beyond the table.
+    const std::string& text(int n) const;
+    std::size_t textCount() const { return texts_.size(); }
+    // Language text n with its placeholders filled (see formatText).
+    std::string formatted(int n, std::initializer_list<TextArg> args) const;
+
+    // Gives the dialog the texts of its section: its caption (blank when the section has
+    // none for it) and the captions and hints of the elements the section names. Does
+    // nothing while no language file is loaded.
+    void translateDialog(DialogTranslationTarget& dialog) const;
+
+    // The dialog sections as loaded (the "Dialogs" section is no longer among them).
+    const IniFile& dialogSections() const { return file_; }
+
+private:
+    void takeFile(IniFile file);
+
+    std::string fileName_;
+    bool loaded_ = false;
+    std::vector<std::string> texts_;
+    IniFile file_;
+};
+
+}  // namespace rz

@@ -1,0 +1,76 @@
+// Checks the two language files that ship with the program.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "base/atomic_file.h"
+#include "lang/text_format.h"
+#include "lang/zv_lan.h"
+
+namespace rz {
+namespace {
+
+constexpr int kTextCount = 118;
+const std::string kLanguageDir = RIZAZIVE_LANGUAGE_DIR;
+const char* const kFiles[] = {"rizazive.de", "rizazive.en"};
+
+// The texts the program fills in, with the values it passes; every other text takes none.
+const std::map<int, std::vector<std::string>> kPlaceholders = {
+    {1, {"%s"}},   // tournament name
+    {5, {"%s"}},   // tournament name
+    {11, {"%s"}},  // machine name
+    {23, {"%d"}},  // contact count
+    {24, {"%d"}},  // participant count
+    {25, {"%d"}},  // participant count
+    {26, {"%s"}},  // prize pool with its currency
+    {34, {"%s"}},  // display name
+    {41, {"%d"}},  // imported contacts
+    {52, {"%s"}},  // tournament name
+    {66, {"%s"}},  // surname and first name
+    {100, {"%s"}}, // tournament name
+    {105, {"%s"}}, // display name
+};
+
+TzvLan load(const std::string& name) {
+    TzvLan lan;
+    EXPECT_TRUE(lan.loadLanguage(kLanguageDir + "/" + name)) << name;
+    return lan;
+}
+
+TEST(LanguageFiles, HoldEveryTextWithTheRightPlaceholders) {
+    for (const char* name : kFiles) {
+        const TzvLan lan = load(name);
+        EXPECT_EQ(lan.textCount(), static_cast<std::size_t>(kTextCount)) << name;
+        for (int n = 0; n < kTextCount; ++n) {
+            const std::string& text = lan.text(n);
+            EXPECT_FALSE(text.empty()) << name << " text " << n;
+            EXPECT_EQ(text.find("???"), std::string::npos) << name << " text " << n;
+            const auto expected = kPlaceholders.find(n);
+            EXPECT_EQ(listPlaceholders(text),
+                      expected != kPlaceholders.end() ? expected->second : std::vector<std::string>{})
+                << name << " text " << n << ": " << text;
+            // A percent sign that is no placeholder would be misread by whoever fills the text.
+            EXPECT_EQ(formatText(text, {"X", 1}).find('%'), std::string::npos) << name << " text " << n;
+        }
+    }
+}
+
+TEST(LanguageFiles, AreWindows1252WithCrLfLineEnds) {
+    for (const char* name : kFiles) {
+        std::string bytes;
+        ASSERT_TRUE(readWholeFile(kLanguageDir + "/" + name, bytes)) << name;
+        // The code page line holds the umlauts, sharp s and the euro sign as single bytes.
+        EXPECT_NE(bytes.find("\xe4 \xf6 \xfc \xc4 \xd6 \xdc \xdf \x80"), std::string::npos) << name;
+        EXPECT_EQ(bytes.find("\xc3"), std::string::npos) << name << " looks UTF-8 encoded";
+        for (std::size_t i = 0; i < bytes.size(); ++i) {
+            if (bytes[i] == '\n') ASSERT_TRUE(i > 0 && bytes[i - 1] == '\r') << name << " at byte " << i;
+        }
+    }
+    EXPECT_EQ(load("rizazive.de").text(57), "St\xe4rke");
+    EXPECT_EQ(load("rizazive.de").text(115), "Freilos");
+}
+
+}  // namespace
+}  // namespace rz
