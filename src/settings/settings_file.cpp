@@ -29,11 +29,11 @@ bool fileExists(const std::string& fileName) {
 }
 
 // A document counts as readable when it parses and has a root element; an empty or
-// cut-off file is damage, not an empty set of settings.
-bool parseDocument(TxmlLibrary& xml, const std::string& bytes) {
-    if (bytes.size() > TXMLLib::MaxDocumentSize) return false;
+// cut-off file is damage, not an empty set of settings. The file is known to exist, so a
+// file that cannot be read is damaged as well.
+bool readDocument(TxmlLibrary& xml, const std::string& fileName) {
     try {
-        xml.parse(bytes);
+        if (!xml.load(fileName)) return false;
     } catch (const XmlError&) {
         return false;
     }
@@ -94,8 +94,7 @@ SettingsLoadResult loadSettings(TGameData& data, const std::string& fileName) {
         return SettingsLoadResult::Missing;
     }
     TxmlLibrary xml;
-    std::string bytes;
-    if (!readWholeFile(fileName, bytes) || !parseDocument(xml, bytes)) {
+    if (!readDocument(xml, fileName)) {
         moveAside(fileName);
         setMissingDocumentDefaults(data);
         return SettingsLoadResult::Damaged;
@@ -149,8 +148,7 @@ std::string settingsDocumentText(const TGameData& d) {
 bool saveSettings(const TGameData& data, const std::string& fileName) {
     if (fileExists(fileName)) {
         TxmlLibrary old;
-        std::string bytes;
-        if ((!readWholeFile(fileName, bytes) || !parseDocument(old, bytes)) && !moveAside(fileName))
+        if (!readDocument(old, fileName) && !moveAside(fileName))
             return false;
     }
     return writeFileAtomically(fileName, settingsDocumentText(data));

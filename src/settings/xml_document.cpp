@@ -1,5 +1,7 @@
 #include "settings/xml_document.h"
 
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 #include "base/atomic_file.h"
@@ -267,6 +269,11 @@ void TXMLLib::parse(std::string_view text) {
 }
 
 bool TXMLLib::load(const std::string& fileName) {
+    // The size is checked before reading, so a huge file is never pulled into memory.
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(fileName, ec);
+    if (ec) return false;
+    if (size > MaxDocumentSize) throw XmlError(xml_errors::TooLarge);
     std::string bytes;
     if (!readWholeFile(fileName, bytes)) return false;
     if (bytes.size() > MaxDocumentSize) throw XmlError(xml_errors::TooLarge);

@@ -7,6 +7,8 @@
 
 #include "base/atomic_file.h"
 #include "settings/settings_file.h"
+#include "settings/xml_document.h"
+#include "settings/xml_error.h"
 
 namespace rz {
 namespace {
@@ -238,6 +240,22 @@ TEST_F(SettingsFile, DamagedDocumentIsMovedAsideBeforeAnythingOverwritesIt) {
         EXPECT_EQ(readFile(damagedSettingsName(file_)), bytes);
     }
     EXPECT_EQ(damagedSettingsName("/x/rizazive.xml"), "/x/rizazive.xml.bad");
+}
+
+TEST_F(SettingsFile, OversizedDocumentIsDamagedWithoutBeingRead) {
+    write("<RizaZive/>");
+    fs::resize_file(file_, TXMLLib::MaxDocumentSize + 1);  // sparse: costs no disk
+    TXMLLib doc;
+    EXPECT_FALSE(doc.load(dir_ + "/nothing.xml"));
+    try {
+        doc.load(file_);
+        FAIL() << "an oversized document was read";
+    } catch (const XmlError& e) {
+        EXPECT_STREQ(e.what(), xml_errors::TooLarge);
+    }
+    TGameData d;
+    EXPECT_EQ(loadSettings(d, file_), SettingsLoadResult::Damaged);
+    EXPECT_EQ(fs::file_size(damagedSettingsName(file_)), TXMLLib::MaxDocumentSize + 1);
 }
 
 TEST_F(SettingsFile, SaveMovesADamagedFileAsideItself) {
