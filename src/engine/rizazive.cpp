@@ -101,6 +101,13 @@ void TRizaZive::DeleteGame(int index) {
         FShowGame = 0;
 }
 
+void TRizaZive::RemoveGame(int index) {
+    if (!ValidGame(index)) return;
+    FAutomaten.RemoveTournamentGames(index);
+    FGames.erase(FGames.begin() + index);
+    RenumberGames();
+}
+
 void TRizaZive::ClearGames() {
     for (int i = 0; i < FAutomaten.Count(); ++i) FAutomaten[i].Clear();
     FGames.clear();

@@ -58,6 +58,9 @@ public:
     void StartGames();
     void DistributeGames();
     void DeleteGame(int index);
+    // Takes tournament `index` out without touching the other tournaments' machines: its
+    // matches leave every queue, and a machine playing one of them becomes idle.
+    void RemoveGame(int index);
     void ClearGames();
     void AnimateTree();
     void DrawTree();
