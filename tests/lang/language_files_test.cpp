@@ -65,7 +65,9 @@ TEST(LanguageFiles, AreWindows1252WithCrLfLineEnds) {
         EXPECT_NE(bytes.find("\xe4 \xf6 \xfc \xc4 \xd6 \xdc \xdf \x80"), std::string::npos) << name;
         EXPECT_EQ(bytes.find("\xc3"), std::string::npos) << name << " looks UTF-8 encoded";
         for (std::size_t i = 0; i < bytes.size(); ++i) {
-            if (bytes[i] == '\n') ASSERT_TRUE(i > 0 && bytes[i - 1] == '\r') << name << " at byte " << i;
+            if (bytes[i] == '\n') {
+                ASSERT_TRUE(i > 0 && bytes[i - 1] == '\r') << name << " at byte " << i;
+            }
         }
     }
     EXPECT_EQ(load("rizazive.de").text(57), "St\xe4rke");
