@@ -1,0 +1,151 @@
+// The show commands: state file, tournament definition, settings document, language file.
+
+#include <algorithm>
+#include <filesystem>
+
+#include "admin.h"
+#include "base/atomic_file.h"
+#include "engine/definition_file.h"
+#include "engine/rizazive.h"
+#include "engine/state_file.h"
+#include "lang/zv_lan.h"
+#include "settings/settings_file.h"
+#include "settings/shortcut.h"
+
+namespace rz::admin {
+
+namespace {
+
+using nlohmann::json;
+
+const std::string& fileArgument(const Args& args, std::size_t at, const char* what) {
+    if (args.size() <= at) throw UsageError(std::string("missing ") + what);
+    return args[at];
+}
+
+void requireReadable(const std::string& path) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) throw UsageError("cannot read '" + path + "'");
+}
+
+void requireShow(const Args& args, const char* command) {
+    if (args.empty() || args[0] != "show") throw UsageError(std::string("usage: rizazive-admin ") + command + " show FILE");
+}
+
+void addMachines(TRizaZive& engine, int count) {
+    for (int i = 0; i < count; ++i) engine.AddAutomat("Ger\xE4t " + std::to_string(i + 1));
+}
+
+}  // namespace
+
+int stateCommand(const Args& args) {
+    requireShow(args, "state");
+    const std::string& path = fileArgument(args, 1, "state file");
+    requireReadable(path);
+    std::string bytes;
+    if (!readWholeFile(path, bytes)) throw UsageError("cannot read '" + path + "'");
+    // The file names machines by their index; give it as many machines ("Gerät n", as the
+    // simulation names them) as its tournaments use.
+    int machines = 0;
+    {
+        TRizaZive probe;
+        addMachines(probe, 256);
+        if (!LoadStateFromBytes(probe, bytes)) throw UsageError("'" + path + "' is not a readable state file");
+        for (auto& t : probe.FGames)
+            for (int m : t->FMachines) machines = std::max(machines, m + 1);
+    }
+    TRizaZive engine;
+    addMachines(engine, machines);
+    LoadStateFromBytes(engine, bytes);
+    printJson(engineJson(engine));
+    return 0;
+}
+
+int definitionCommand(const Args& args) {
+    requireShow(args, "definition");
+    const std::string& path = fileArgument(args, 1, "definition file");
+    requireReadable(path);
+    TournamentDefinition def;
+    if (!ReadTournamentDefinition(path, def)) throw UsageError("cannot read '" + path + "'");
+    // Machines are looked up by name, so the engine gets exactly the machines the file names.
+    TRizaZive engine;
+    for (const std::string& name : def.machines)
+        if (engine.Automaten().IndexOfName(name) < 0) engine.AddAutomat(name);
+    LoadTournament(engine, path);
+    printJson(engineJson(engine));
+    return 0;
+}
+
+int settingsCommand(const Args& args) {
+    requireShow(args, "settings");
+    const std::string& path = fileArgument(args, 1, "settings document");
+    requireReadable(path);
+    // Read a copy, so that showing a damaged document never moves the operator's file aside.
+    const auto copy = std::filesystem::temp_directory_path() / ("rizazive-admin-" + std::to_string(::getpid()) + ".xml");
+    std::string bytes;
+    if (!readWholeFile(path, bytes) || !writeFileAtomically(copy.string(), bytes))
+        throw UsageError("cannot read '" + path + "'");
+    TGameData d;
+    const SettingsLoadResult result = loadSettings(d, copy.string());
+    std::error_code ec;
+    std::filesystem::remove(copy, ec);
+    std::filesystem::remove(damagedSettingsName(copy.string()), ec);
+    if (result == SettingsLoadResult::Damaged) throw UsageError("'" + path + "' is not a readable settings document");
+    auto list = [](const TTopListSettings& l) { return json{{"Enabled", l.Enabled}, {"Count", l.Count}, {"DecAfter", l.DecAfter}}; };
+    printJson({{"AutoCalcReview", d.AutoCalcReview},
+               {"BackgroundMode", d.BackgroundMode},
+               {"bgColor1", d.bgColor1},
+               {"bgColor2", d.bgColor2},
+               {"ImageFile", utf8(d.ImageFile)},
+               {"Zoom", d.Zoom},
+               {"Buttons", d.Buttons},
+               {"pwSettings", utf8(d.pwSettings)},
+               {"pwAddGame", utf8(d.pwAddGame)},
+               {"pwClose", utf8(d.pwClose)},
+               {"hkNewGame", utf8(shortCutToText(d.hkNewGame))},
+               {"hkHome", utf8(shortCutToText(d.hkHome))},
+               {"hkSettings", utf8(shortCutToText(d.hkSettings))},
+               {"hkClose", utf8(shortCutToText(d.hkClose))},
+               {"vidUse", d.vidUse},
+               {"vidDevice", utf8(d.vidDevice)},
+               {"vidPin", utf8(d.vidPin)},
+               {"vidFormat", utf8(d.vidFormat)},
+               {"TopMale", list(d.TopMale)},
+               {"TopFemale", list(d.TopFemale)},
+               {"Top", {{"SendSMS", d.Top.SendSMS}, {"DecAfter", d.Top.DecAfter}}},
+               {"Executed", utf8(d.Executed)},
+               {"Screen",
+                {{"Width", d.Screen.Width}, {"Height", d.Screen.Height}, {"Frequency", d.Screen.Frequency},
+                 {"ShowHelp", d.Screen.ShowHelp}}}});
+    return 0;
+}
+
+int langCommand(const Args& args) {
+    requireShow(args, "lang");
+    const std::string& path = fileArgument(args, 1, "language file");
+    requireReadable(path);
+    TzvLan lan;
+    if (!lan.loadLanguage(path)) throw UsageError("cannot read '" + path + "'");
+    if (args.size() > 2) {
+        int n = -1;
+        try {
+            n = std::stoi(args[2]);
+        } catch (const std::exception&) {
+            throw UsageError("text number expected, not '" + args[2] + "'");
+        }
+        printJson({{"number", n}, {"text", utf8(lan.text(n))}});
+        return 0;
+    }
+    json texts = json::array();
+    for (std::size_t i = 0; i < lan.textCount(); ++i) texts.push_back(utf8(lan.text(static_cast<int>(i))));
+    json dialogs = json::object();
+    for (const auto& section : lan.dialogSections().sections()) {
+        json keys = json::object();
+        for (const auto& entry : section.entries()) keys[utf8(entry.key)] = utf8(entry.value);
+        dialogs[utf8(section.name())] = std::move(keys);
+    }
+    printJson({{"texts", std::move(texts)}, {"dialogs", std::move(dialogs)}});
+    return 0;
+}
+
+}  // namespace rz::admin

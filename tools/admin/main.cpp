@@ -1,0 +1,47 @@
+// rizazive-admin: a command-line tool for venue staff and support that reads and checks the
+// program's files and plays simulated tournaments, built from the program's own libraries.
+
+#include <cstdio>
+#include <exception>
+#include <iostream>
+
+#include "admin.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: rizazive-admin COMMAND ...\n"
+    "  state show FILE                  tournaments of a state file as JSON\n"
+    "  definition show FILE             the tournament a .dart file defines, as JSON\n"
+    "  settings show FILE               every setting of a settings document, as JSON\n"
+    "  lang show FILE [N]               the text table (or text N) and the dialog sections\n"
+    "  container list FILE              entries of a resource container\n"
+    "  container extract FILE NAME OUT  write one entry to OUT\n"
+    "  container pack OUT FILE...       pack files into a new container\n"
+    "  simulate [--entries N] [--byes B] [--system single|double] [--forwarding fixed|random]\n"
+    "           [--compact 0|1] [--machines K] [--seed S] [--results R] [--state FILE]\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using namespace rz::admin;
+    Args args(argv + 1, argv + argc);
+    if (args.empty() || args[0] == "--help" || args[0] == "-h") {
+        std::fputs(kUsage, args.empty() ? stderr : stdout);
+        return args.empty() ? 2 : 0;
+    }
+    const std::string command = args[0];
+    args.erase(args.begin());
+    try {
+        if (command == "state") return stateCommand(args);
+        if (command == "definition") return definitionCommand(args);
+        if (command == "settings") return settingsCommand(args);
+        if (command == "lang") return langCommand(args);
+        if (command == "container") return containerCommand(args);
+        if (command == "simulate") return simulateCommand(args);
+        throw UsageError("unknown command '" + command + "' (try --help)");
+    } catch (const std::exception& e) {
+        std::cerr << "rizazive-admin: " << e.what() << '\n';
+        return 2;
+    }
+}
