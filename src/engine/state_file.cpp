@@ -142,6 +142,13 @@ void writeTournament(TzvFileStream& s, const TGame& t) {
 
 // ---------------------------------------------------------------- reading
 
+// Tags that open or close a tournament, an entry or a match block. Met inside a block that
+// was not closed, they mean the block was cut short: reading goes on from that tag, so
+// the rest of the file is not swallowed by the damaged block.
+bool opensOrClosesBlock(std::uint16_t tag) {
+    return tag == tagGameBegin || tag == tagGameEnd || tag == tagEntryBegin || tag == tagMatchBegin;
+}
+
 float finiteOrZero(float v) { return std::isfinite(v) ? v : 0.0f; }
 
 // Reads one tournament block (after its F000) into a tournament that is not yet part of
@@ -159,8 +166,13 @@ public:
     std::unique_ptr<TGame> Read() {
         bool closed = false;
         while (!closed && !s.AtEnd()) {
+            const std::size_t at = s.Position();
             const std::uint16_t tag = s.ReadTag();
             if (s.Failed()) break;
+            if (tag == tagGameBegin) {  // the next tournament: this one was never closed
+                s.Seek(at);
+                break;
+            }
             switch (tag) {
                 case tagGameEnd: closed = true; break;
                 case tagName: t->FName = s.ReadString(); break;
@@ -209,8 +221,13 @@ private:
         auto p = std::make_unique<TPlayerItem>();
         bool closed = false;
         while (!closed && !s.AtEnd()) {
+            const std::size_t at = s.Position();
             const std::uint16_t tag = s.ReadTag();
             if (s.Failed()) break;
+            if (opensOrClosesBlock(tag)) {
+                s.Seek(at);
+                break;
+            }
             switch (tag) {
                 case tagEntryEnd: closed = true; break;
                 case tagEntryID: p->ID = s.ReadWord(); break;
@@ -256,8 +273,13 @@ private:
             if (!link) broken = true;
         };
         while (!closed && !s.AtEnd()) {
+            const std::size_t at = s.Position();
             const std::uint16_t tag = s.ReadTag();
             if (s.Failed()) break;
+            if (opensOrClosesBlock(tag)) {
+                s.Seek(at);
+                break;
+            }
             switch (tag) {
                 case tagMatchEnd: closed = true; break;
                 case tagVisible: g->Visible = s.ReadBoolean(); break;

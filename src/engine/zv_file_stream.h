@@ -51,6 +51,10 @@ public:
     bool ReadBoolean();
     float ReadSingle();
     std::int64_t ReadInt64();
+    // Moves back to an earlier position, to read a value again.
+    void Seek(std::size_t pos) {
+        if (pos <= FBytes.size()) FPos = pos;
+    }
     // Passes over n bytes; fails (and stops at the end) when fewer are left.
     void Skip(std::size_t n);
 
