@@ -335,8 +335,11 @@ private:
             for (auto& g : round->Games) {
                 ++matches;
                 if (g->MachineSlot >= static_cast<int>(t->FMachines.size())) return false;
-                for (TGameItem* next : {g->NextGame, g->LoserGame})
-                    if (next && ++feeders[next] > 2) return false;
+                for (TGameItem* next : {g->NextGame, g->LoserGame}) {
+                    if (!next) continue;
+                    // Winners and losers move on to a later round; the write order relies on it.
+                    if (next->Round <= g->Round || ++feeders[next] > 2) return false;
+                }
             }
         t->FMatchCount = matches;
         for (auto& round : t->FRounds)

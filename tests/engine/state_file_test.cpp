@@ -276,6 +276,22 @@ TEST(StateFile, RoundTripRestoresTournamentsWithRunningMatchesWaiting) {
     }
 }
 
+TEST(StateFile, EveryBracketShapeIsRestoredWhole) {
+    for (bool doubleKO : {false, true})
+        for (int entries = 5; entries <= 40; ++entries)
+            for (int gameSort : {0, 1}) {
+                SCOPED_TRACE(std::to_string(entries) + (doubleKO ? " double" : " single") + " sort " +
+                             std::to_string(gameSort));
+                SeededRandom random(static_cast<std::uint64_t>(entries));
+                EngineFixture fx(2, &random);
+                TGame& t = fx.start({.entries = entries, .doubleKO = doubleKO, .gameSort = gameSort, .machines = {0, 1}});
+                EngineFixture restored(2);
+                ASSERT_TRUE(LoadStateFromBytes(*restored.engine, SaveStateToBytes(*fx.engine)));
+                ASSERT_EQ(restored.engine->GameCount(), 1);
+                EXPECT_EQ(restored.engine->FGames[0]->GameCount(), t.GameCount());
+            }
+}
+
 TEST(StateFile, SavingTwiceGivesIdenticalBytes) {
     PlayedVenue venue(3);
     EXPECT_TRUE(SaveStateToBytes(*venue.fx.engine) == SaveStateToBytes(*venue.fx.engine));
