@@ -16,7 +16,7 @@ public:
     int next(int) override { return 0; }
 };
 
-struct TournamentSpec {
+struct TournamentSetup {
     std::string name = "Cup";
     int entries = 8;
     int byes = 0;
@@ -36,21 +36,21 @@ public:
     }
 
     // Adds a tournament the way a definition file does: participants 1..entries, then byes.
-    TGame& add(const TournamentSpec& spec) {
+    TGame& add(const TournamentSetup& setup) {
         TGame& t = engine->AppendGame();
-        t.FName = spec.name;
-        t.FDoubleKO = spec.doubleKO;
-        t.FSpacing = spec.spacing && spec.doubleKO;
-        t.FGameSort = spec.gameSort;
-        t.FMachines = spec.machines;
-        for (int i = 1; i <= spec.entries; ++i) t.AddPlayer(i, "Spieler " + std::to_string(i));
-        for (int i = 0; i < spec.byes; ++i) t.AddPlayer(0, engine->FtxtFreilos);
+        t.FName = setup.name;
+        t.FDoubleKO = setup.doubleKO;
+        t.FSpacing = setup.spacing && setup.doubleKO;
+        t.FGameSort = setup.gameSort;
+        t.FMachines = setup.machines;
+        for (int i = 1; i <= setup.entries; ++i) t.AddPlayer(i, "Spieler " + std::to_string(i));
+        for (int i = 0; i < setup.byes; ++i) t.AddPlayer(0, engine->FtxtFreilos);
         return t;
     }
 
     // Creates and starts a tournament as the new-tournament flow does.
-    TGame& start(const TournamentSpec& spec) {
-        TGame& t = add(spec);
+    TGame& start(const TournamentSetup& setup) {
+        TGame& t = add(setup);
         engine->StartGames();
         engine->DistributeGames();
         return t;
