@@ -121,7 +121,7 @@ const MonthNames& englishShortMonthNames() {
 std::string formatIsoDate(TDateTime value) {
     DateTimeParts p;
     if (!decodeDateTime(value, p)) return {};
-    char buf[16];
+    char buf[48];  // room for any int, so the compiler sees no truncation
     std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", p.year, p.month, p.day);
     return buf;
 }
