@@ -20,6 +20,10 @@ TRizaZive::~TRizaZive() {
     OnActiveItemChange = nullptr;
     OnGameEnd = nullptr;
     OnTitlePlayerChange = nullptr;
+    OnDrawBestItem = nullptr;
+    OnAllowBestGame = nullptr;
+    OnBestRangRefresh = nullptr;
+    OnGetChallengeCount = nullptr;
     for (int i = 0; i < FAutomaten.Count(); ++i) FAutomaten[i].Clear();
 }
 

@@ -14,6 +14,9 @@
 
 namespace rz {
 
+// A cell of a best-of list; the lists themselves are held by the best-of operations.
+struct TTopPlayerItem;
+
 // The tournament engine: the venue's machines and up to three knockout tournaments.
 // It draws nothing; it reports through its events, each optional (unset events are skipped).
 class TRizaZive {
@@ -22,6 +25,10 @@ public:
     using TdgOnItemInfo = std::function<void(TRizaZive& sender, PGameItem pItem)>;
     using TdgOnGameEnd = std::function<void(TAutomatItem2& sender, int gameID)>;
     using TdgOnTitlePlayerChange = std::function<void(TRizaZive& sender, PGameItem item, std::uint8_t part)>;
+    using TdgOnDrawBestItem = std::function<void(TRizaZive& sender, TTopPlayerItem& item)>;
+    using TdgOnAllowBestGame = std::function<void(TRizaZive& sender, bool& allow)>;
+    using TdgOnBestRangRefresh = std::function<void(TRizaZive& sender, TTopPlayerItem& item)>;
+    using TdgOnGetChallengeForPlayerID = std::function<void(TRizaZive& sender, int id, int& value)>;
 
     // Title change flags of OnTitlePlayerChange.
     static constexpr std::uint8_t kTitleShown = 1;
@@ -45,6 +52,11 @@ public:
     TdgOnItemInfo OnActiveItemChange;
     TdgOnGameEnd OnGameEnd;
     TdgOnTitlePlayerChange OnTitlePlayerChange;
+    // Raised by the best-of list operations.
+    TdgOnDrawBestItem OnDrawBestItem;
+    TdgOnAllowBestGame OnAllowBestGame;
+    TdgOnBestRangRefresh OnBestRangRefresh;
+    TdgOnGetChallengeForPlayerID OnGetChallengeCount;
 
     TAutomatList& Automaten() { return FAutomaten; }
     int GameCount() const { return static_cast<int>(FGames.size()); }
