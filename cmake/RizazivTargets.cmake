@@ -84,3 +84,45 @@ function(rizazive_fuzz_target name)
   add_test(NAME fuzz.${name}.corpus COMMAND ${CMAKE_COMMAND} -E make_directory ${corpus})
   set_tests_properties(fuzz.${name}.corpus PROPERTIES FIXTURES_SETUP fuzz_corpus_${name})
 endfunction()
+
+# A library of ours that uses Qt: no sanitizer instrumentation of its own (Qt is not built
+# with it), but it links the sanitizer runtime when the Qt-free libraries below it carry it.
+function(rizazive_qt_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
+  add_library(rizazive_${name} STATIC ${ARG_SOURCES})
+  set_target_properties(rizazive_${name} PROPERTIES AUTOMOC ON)
+  target_include_directories(rizazive_${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+  target_link_libraries(rizazive_${name} PUBLIC ${ARG_DEPENDS})
+  rizazive_warnings(rizazive_${name})
+  if(RIZAZIVE_SANITIZE)
+    target_link_options(rizazive_${name} PUBLIC -fsanitize=address,undefined)
+  endif()
+endfunction()
+
+# A test program for a Qt layer. GUI tests run under xvfb-run (OpenGL through Mesa); widget
+# and model tests use the offscreen platform. Leak reports are off: Qt and Mesa keep
+# allocations until exit on purpose.
+function(rizazive_qt_test name)
+  cmake_parse_arguments(ARG "XVFB" "" "SOURCES;DEPENDS" ${ARGN})
+  if(NOT ARG_SOURCES)
+    return()
+  endif()
+  add_executable(test_${name} ${ARG_SOURCES})
+  set_target_properties(test_${name} PROPERTIES AUTOMOC ON)
+  target_link_libraries(test_${name} PRIVATE ${ARG_DEPENDS} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_compile_definitions(test_${name} PRIVATE RIZAZIVE_TEST_DATA_DIR="${RIZAZIVE_TEST_DATA_DIR}"
+                             RIZAZIVE_BUILD_DIR="${CMAKE_BINARY_DIR}")
+  rizazive_warnings(test_${name})
+  if(RIZAZIVE_SANITIZE)
+    target_link_options(test_${name} PRIVATE -fsanitize=address,undefined)
+  endif()
+  if(ARG_XVFB)
+    add_test(NAME ${name} COMMAND xvfb-run -a -s "-screen 0 1024x768x24" $<TARGET_FILE:test_${name}>)
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0;LIBGL_ALWAYS_SOFTWARE=1"
+                         TIMEOUT 600 LABELS gui)
+  else()
+    add_test(NAME ${name} COMMAND $<TARGET_FILE:test_${name}>)
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0;QT_QPA_PLATFORM=offscreen"
+                         TIMEOUT 600)
+  endif()
+endfunction()
