@@ -3,7 +3,8 @@
 RIZAZIVE_PACKAGES=(
   cmake ninja-build g++ clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
-  qt6-base-dev qt6-base-dev-tools libgl-dev libglx-mesa0 libgl1-mesa-dri
+  qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libxkbcommon-dev libvulkan-dev
+  libgl-dev libglx-mesa0 libgl1-mesa-dri
   xvfb xauth fonts-dejavu-core
 )
 
