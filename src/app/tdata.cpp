@@ -1,0 +1,123 @@
+#include "app/tdata.h"
+
+#include <filesystem>
+
+#include "base/tdatetime.h"
+#include "engine/state_file.h"
+#include "settings/settings_file.h"
+
+namespace rz {
+
+namespace fs = std::filesystem;
+
+Tdata::Tdata(Options options)
+    : folders(ProgramFolders::From(options.programFolder)),
+      languageIndex(options.languageIndex),
+      clock(options.clock ? options.clock : &systemClock()) {
+    std::error_code ec;
+    fs::create_directories(folders.var, ec);
+
+    // Language, menus, settings.
+    lan.loadLanguage(folders.languageFile(languageIndex));
+    tournamentMenu.Add(1, 49, lan.text(109));
+    tournamentMenu.Add(3, 50, lan.text(110));
+    tournamentMenu.Add(2, 52, lan.text(111));
+    programMenu.Add(5, 19, lan.text(112));
+    programMenu.Add(6, 51, lan.text(113));
+    programMenu.Add(4, 18, lan.text(114));
+    view.transitionActive = false;
+    view.transitionLevel = 1.0f;
+    loadSettings(settings, folders.settingsFile());
+
+    // The engine with the venue's machines; the draw is seeded from the clock.
+    engine = std::make_unique<TRizaZive>(clock, &random_);
+    std::vector<MachineRecord> machines;
+    if (options.machines) machines = options.machines();
+    if (machines.empty()) machines.push_back({"Ger\xE4t 1", 0xFF0000, 0xFFFFFF});
+    for (const MachineRecord& m : machines) {
+        engine->AddAutomat(m.name);
+        TAutomatItem2& added = engine->Automaten()[engine->Automaten().Count() - 1];
+        added.FBgColor = static_cast<int>(m.bgColor);
+        added.FTextColor = static_cast<int>(m.textColor);
+    }
+    view.homeX = 0;
+    view.homeY = 32;
+    engine->FtxtFreilos = lan.text(115);
+    ConnectEngineEvents();
+    if (fs::exists(folders.stateFile(), ec)) LoadState(*engine, folders.stateFile());
+
+    view.sideButtons[1].selected = true;
+    for (std::size_t i = 2; i < view.sideButtons.size(); ++i) view.sideButtons[i].selected = false;
+    view.panX = view.panY = 0;
+    view.targetX = view.homeX;
+    view.targetY = view.homeY;
+    surface.onMessage = [this](const std::string& text) {
+        if (drawMessages.size() < 16) drawMessages.push_back(text);
+    };
+}
+
+Tdata::~Tdata() = default;
+
+void Tdata::ConnectEngineEvents() {
+    engine->OnDrawItem = [this](TRizaZive&, float x, float y, float a, PGameItem item) {
+        DrawMatchBox(surface, tree_, x, y, a, item);
+    };
+    engine->OnActiveItemChange = [this](TRizaZive&, PGameItem item) {
+        // The view follows the machines: to the tournament of a newly started match, or home.
+        if (item && item->Tournament) {
+            if (item->Tournament->FIndex != engine->FShowGame) view.SwitchView(item->Tournament->FIndex);
+        } else {
+            view.Home();
+        }
+    };
+    engine->OnTitlePlayerChange = [this](TRizaZive&, PGameItem item, std::uint8_t part) {
+        TitlePlayerChanged(titlePictures, largePictures, item, part, pendingBestOf);
+    };
+}
+
+void Tdata::ShowScreen() {
+    view.LayoutTabBar(settings.Buttons);
+    // Daily bookkeeping: once per calendar day (the challenge and ladder upkeep joins here).
+    const std::string today = formatIsoDate(clock->now());
+    if (settings.Executed != today) {
+        settings.Executed = today;
+        saveSettings(settings, folders.settingsFile());
+    }
+    view.zoom = 0;
+    view.cameraDistance = ViewState::CameraDistanceFor(0);
+    LoadPackage(surface, folders.graphicsPackage());
+    if (surface.FontCount() >= 4) {
+        BitmapFont& f0 = surface.Font(0);
+        f0.Size = 0.75f;
+        f0.SpaceWidth = 4;
+        f0.XSubtract += 1.5f;
+        for (int i : {1, 2}) {
+            surface.Font(i).XSubtract += 1;
+            surface.Font(i).SpaceWidth = 6;
+        }
+        BitmapFont& f3 = surface.Font(3);
+        f3.Size = 1.0f;
+        f3.XSubtract += 1;
+        f3.SpaceWidth = 6;
+    }
+    LoadBackgroundPicture();
+    engine->FShowGame = kStartView;
+    view.SwitchView(kBestOfView);
+}
+
+void Tdata::LoadBackgroundPicture() {
+    if (settings.ImageFile.empty()) return;
+    if (!background.LoadFromFile(settings.ImageFile)) return;
+    if (background.Width() == 0 || background.Height() == 0) return;
+    background.Scale = 800.0f / static_cast<float>(background.Width());
+    if (600.0f > static_cast<float>(background.Height()) * background.Scale)
+        background.Scale = 600.0f / static_cast<float>(background.Height());
+}
+
+void Tdata::ShowMessage(const std::string& text, int width) { view.ShowMessage(text, width, clock->tickCount()); }
+
+bool Tdata::SaveState() { return rz::SaveState(*engine, folders.stateFile()); }
+
+void Tdata::Shutdown() { SaveState(); }
+
+}  // namespace rz

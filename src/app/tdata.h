@@ -1,0 +1,91 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/dg_menu.h"
+#include "app/program_folder.h"
+#include "app/view_state.h"
+#include "base/clock.h"
+#include "base/random.h"
+#include "engine/rizazive.h"
+#include "lang/zv_lan.h"
+#include "render/render_surface.h"
+#include "settings/game_data.h"
+#include "views/machine_banner.h"
+#include "views/match_box.h"
+
+namespace rz {
+
+// A machine as the device table keeps it.
+struct MachineRecord {
+    std::string name;
+    std::uint32_t bgColor = 0xFF0000;   // 24-bit, red in the low byte: blue
+    std::uint32_t textColor = 0xFFFFFF;
+};
+
+// The application data module: owns everything that lives longer than one dialog (settings,
+// language, engine, menus, drawing lists, pictures, the view state) and composes the frames.
+class Tdata {
+public:
+    struct Options {
+        std::string programFolder;
+        int languageIndex = 0;  // 0 German, otherwise English
+        Clock* clock = nullptr;
+        // The machines of the device table; empty: one machine "Gerät 1", blue with white text.
+        std::function<std::vector<MachineRecord>()> machines;
+    };
+
+    explicit Tdata(Options options);
+    ~Tdata();
+
+    // Start-up once the surface can draw: graphics package, fonts, tab bar, background, the
+    // daily bookkeeping, and the faded change from the start view to the best-of view.
+    void ShowScreen();
+    // One frame, in the fixed order of the main screen.
+    void ComposeFrame();
+    // Writes the running tournaments to the state file; false when that failed.
+    bool SaveState();
+    // Shutdown: the state file is written.
+    void Shutdown();
+
+    void LoadBackgroundPicture();
+    // The shown view: a tournament index, kBestOfView or kStartView.
+    int ShownView() const { return engine->FShowGame; }
+    void ShowMessage(const std::string& text, int width = 550);
+
+    ProgramFolders folders;
+    int languageIndex = 0;
+    Clock* clock;
+    TzvLan lan;
+    TGameData settings;
+    std::unique_ptr<TRizaZive> engine;
+    RenderSurface surface;
+    Picture background;
+    TitlePictures titlePictures;
+    LargePictureLoader largePictures;  // set by the contact database
+    TdgMenu tournamentMenu{125, 420};
+    TdgMenu programMenu{0, 420};
+    ViewState view;
+    // Draws the best-of view (statistics ranking or ladder); set by the views that own it.
+    std::function<void(RenderSurface&, float fade)> drawBestView;
+    const BestOfPairing* pendingBestOf = nullptr;
+    // Messages of the drawing layer (a pattern that cannot be drawn).
+    std::vector<std::string> drawMessages;
+
+private:
+    void ConnectEngineEvents();
+    void DrawTabBarAndSideButtons();
+    void DrawMessageBox();
+    void StepTransition();
+    void StepSideButtons();
+
+    SeededRandom random_;
+    TreeDrawContext tree_;
+    BannerContext banner_;
+};
+
+}  // namespace rz

@@ -1,0 +1,96 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "base/clock.h"
+
+namespace rz {
+
+// Which view the main screen shows, besides tournament indices 0, 1, 2.
+inline constexpr int kBestOfView = -1;
+inline constexpr int kStartView = -2;
+
+struct SideButton {
+    bool active = false;
+    int x = -42;
+    int y = 0;
+    int anim = 0;  // 0 still, 1 sliding in, 2 sliding out
+    int kind = 0;  // 32, 64, 128, 256
+    int icon = -1;
+    int overlay = -1;
+    int dx = 0, dy = 0;
+    bool selected = false;
+};
+
+struct TabBarButton {
+    bool active = false;
+    int x = 0;
+    int kind = 0;  // 2 program menu, 8 home, 16 best-of view
+    int icon = 0;
+};
+
+struct MessageBox {
+    bool active = false;
+    int state = 0;  // 1 fading in, 2 showing, -1 fading out
+    float level = 0;
+    std::uint32_t endTick = 0;
+    int left = 0, top = 0, right = 0, bottom = 0;
+    std::string text;
+};
+
+struct DebugLine {
+    int x1 = -10, y1 = 0, x2 = 0, y2 = 0;
+};
+
+// The state of the main screen that the frames are composed from: the shown view lives in
+// the engine (`ShowGame`); everything else is here.
+struct ViewState {
+    bool ladderMode = false;
+    float homeX = 0, homeY = 32;
+    float targetX = 0, targetY = 32;
+    float panX = 0, panY = 0;
+    float zoom = 0;
+    float cameraDistance = 300;
+
+    bool transitionActive = false;
+    bool fadingOut = false;
+    float transitionLevel = 1;
+    int transitionTarget = kStartView;
+
+    std::array<SideButton, 5> sideButtons{};  // slots 1..4 are used
+    std::array<TabBarButton, 5> tabBar{};     // slots 0..4, kinds placed in slots 1, 3, 4
+
+    MessageBox message;
+
+    bool delayedMenuPending = false;
+    std::uint32_t delayedMenuDue = 0;
+    int delayedMenuX = 0;
+
+    bool debugMode = false;
+    bool debugLinesVisible = false;
+    DebugLine debugLines[2];
+
+    // Starts the faded change to `target` (a tournament index, the best-of view or the start
+    // view); the side buttons slide out.
+    void SwitchView(int target);
+    void SlideOutSideButtons();
+    void Home() {
+        targetX = homeX;
+        targetY = homeY;
+    }
+    void ZoomOut();
+    void ZoomIn();
+    static float CameraDistanceFor(float zoom);
+    // The fading message box: `width` wide, centred, from Y 450 to 500, for eight seconds.
+    void ShowMessage(const std::string& text, int width, std::uint32_t nowTick);
+    // Lays out the tab-bar buttons from the `Buttons` setting.
+    void LayoutTabBar(std::uint16_t buttons);
+    // X where the tournament tabs start: after the last active tab-bar button.
+    int TabStart() const;
+    // Fills the four side buttons of the best-of view, sliding in.
+    void FillSideButtons();
+};
+
+}  // namespace rz
