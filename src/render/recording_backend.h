@@ -56,6 +56,9 @@ public:
     std::size_t frames() const { return frames_; }
 
 private:
+    Call& add(Kind kind, const void* owner);
+    std::string_view view(std::size_t callIndex) const;
+
     const class RenderSurface* surface_ = nullptr;
     std::vector<Call> calls_;
     std::string textStore_;

@@ -46,6 +46,11 @@ public:
     int FontCount() const { return static_cast<int>(fonts_.size()); }
     SpriteSheet& Sheet(int i) { return *sheets_[static_cast<std::size_t>(i)]; }
     BitmapFont& Font(int i) { return *fonts_[static_cast<std::size_t>(i)]; }
+    const SpriteSheet& Sheet(int i) const { return *sheets_[static_cast<std::size_t>(i)]; }
+    const BitmapFont& Font(int i) const { return *fonts_[static_cast<std::size_t>(i)]; }
+    // The list index of a sheet or font of this surface, -1 when it is not in the list.
+    int IndexOfSheet(const void* sheet) const;
+    int IndexOfFont(const void* font) const;
     void ClearLists();
 
 private:

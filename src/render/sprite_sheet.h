@@ -9,11 +9,18 @@ namespace rz {
 
 class RenderSurface;
 
+// A copy of `bitmap` with fuchsia (0xFF00FF) pixels made fully transparent; empty when the
+// bitmap's pixel count does not match its size.
+RgbaImage transparentCopy(const RgbaImage& bitmap);
+
 // A sprite sheet (`TC3DImageCollectionItem`): one texture cut into numbered patterns. Every
 // draw multiplies the texture by the current tint, which stays until changed.
 class SpriteSheet {
 public:
     explicit SpriteSheet(RenderSurface* surface = nullptr) : surface_(surface) {}
+
+    // The highest pattern number DefinePattern accepts.
+    static constexpr int kMaxPatternNumber = 65535;
 
     std::string Name;
     float ZAxis = 0;
@@ -54,6 +61,7 @@ private:
     Tint tint_;
     RgbaImage image_;
     std::vector<RectI> patterns_;
+    std::vector<int> reportedMissing_;  // patterns DrawAt has already reported
 };
 
 }  // namespace rz
