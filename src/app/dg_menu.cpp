@@ -1,5 +1,6 @@
 #include "app/dg_menu.h"
 
+#include "app/view_state.h"
 #include "render/render_surface.h"
 
 namespace rz {
@@ -36,7 +37,7 @@ int TdgMenu::HitTest(int x, int y) const {
 void TdgMenu::Draw(RenderSurface& surface) {
     if (!visible_) return;
     if (fade_ == -1) {
-        level_ -= 0.025f;
+        level_ = SnapLevel(level_ - 0.025f);
         if (level_ <= 0) {
             level_ = 0;
             fade_ = 0;
@@ -44,7 +45,7 @@ void TdgMenu::Draw(RenderSurface& surface) {
             return;
         }
     } else if (fade_ == 1) {
-        level_ += 0.05f;
+        level_ = SnapLevel(level_ + 0.05f);
         if (level_ >= 1) {
             level_ = 1;
             fade_ = 0;

@@ -146,7 +146,7 @@ void Tdata::StepSideButtons() {
 void Tdata::StepTransition() {
     if (!view.transitionActive) return;
     if (view.fadingOut) {
-        view.transitionLevel -= 0.05f;
+        view.transitionLevel = SnapLevel(view.transitionLevel - 0.05f);
         if (view.transitionLevel < 0) {
             view.transitionLevel = 0;
             engine->FShowGame = view.transitionTarget;
@@ -158,7 +158,7 @@ void Tdata::StepTransition() {
             view.fadingOut = false;
         }
     } else {
-        view.transitionLevel += 0.05f;
+        view.transitionLevel = SnapLevel(view.transitionLevel + 0.05f);
         if (view.transitionLevel > 1) {
             view.transitionLevel = 1;
             view.transitionActive = false;
@@ -170,7 +170,7 @@ void Tdata::DrawMessageBox() {
     MessageBox& m = view.message;
     if (!m.active) return;
     if (m.state == 1) {
-        m.level += 0.05f;
+        m.level = SnapLevel(m.level + 0.05f);
         if (m.level >= 1) {
             m.level = 1;
             m.state = 2;
@@ -178,7 +178,7 @@ void Tdata::DrawMessageBox() {
     } else if (m.state == 2) {
         if (static_cast<std::int32_t>(clock->tickCount() - m.endTick) > 0) m.state = -1;
     } else if (m.state == -1) {
-        if (m.level > 0) m.level -= 0.025f;
+        if (m.level > 0) m.level = SnapLevel(m.level - 0.025f);
         if (m.level <= 0) {
             m.level = 0;
             m.active = false;

@@ -8,6 +8,14 @@
 
 namespace rz {
 
+// Fades step by 0.05 or 0.025 per frame; the sums of those steps in floating point miss 0 and 1
+// by a hair, so a level that close counts as there (a fade of 1 by 0.025 takes 40 frames).
+inline float SnapLevel(float level) {
+    if (level > -1e-4f && level < 1e-4f) return 0.0f;
+    if (level > 1 - 1e-4f && level < 1 + 1e-4f) return 1.0f;
+    return level;
+}
+
 // Which view the main screen shows, besides tournament indices 0, 1, 2.
 inline constexpr int kBestOfView = -1;
 inline constexpr int kStartView = -2;
