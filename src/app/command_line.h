@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace rz {
+
+// The command-line switches, compared without regard to case; unknown arguments are ignored.
+struct CommandLine {
+    bool window = false;  // "-WINDOW": an 800 x 600 window instead of full screen
+    bool sync = false;    // "-SYNC": present with every vertical retrace
+    bool highPriority = false;      // "-HPC"
+    bool realtimePriority = false;  // "-RTC"
+    bool maxFps = false;            // "-MAXFPS": 10,000 frames per second instead of 100
+
+    static CommandLine Parse(const std::vector<std::string>& arguments);
+    // Raises the process priority for "-HPC" / "-RTC" as far as the system permits; a priority
+    // the account may not take is silently left as it is.
+    void ApplyPriority() const;
+};
+
+// The language index the operator chose (0 German, otherwise English), kept per user in
+// $XDG_CONFIG_HOME/rizazive/registry.ini, key LANIDX of section "Software\ORBEX\TAVINOR".
+int ReadLanguageIndex();
+
+}  // namespace rz

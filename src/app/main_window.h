@@ -1,0 +1,43 @@
+#pragma once
+
+#include <memory>
+
+#include <QObject>
+
+#include "app/command_line.h"
+#include "app/tdata.h"
+#include "render/gl_main_surface.h"
+
+namespace rz {
+
+// The main window (`TfrmMain`): the OpenGL surface showing the main screen, the frame timer and
+// the keys, with Tdata behind it.
+class TfrmMain : public QObject {
+    Q_OBJECT
+public:
+    TfrmMain(const CommandLine& commandLine, Tdata::Options options);
+    ~TfrmMain() override;
+
+    // Shows the window, loads the graphics and starts the frames.
+    void Show();
+    // The close flow: the close password, the settings saved, the window closed.
+    void CloseFlow();
+
+    Tdata& data() { return *data_; }
+    MainSurface& surface() { return *window_; }
+
+signals:
+    void closed();
+
+private:
+    void FormClose();
+    bool CheckPassword(const std::string& password);
+    void KeyDown(int qtKey, Qt::KeyboardModifiers modifiers);
+
+    CommandLine commandLine_;
+    std::unique_ptr<Tdata> data_;
+    std::unique_ptr<MainSurface> window_;
+    bool closing_ = false;
+};
+
+}  // namespace rz
