@@ -47,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
         MeasureCase{"NegativeXSubtractBigSize", "a b", 2, -1, 0, 39, 100, 39},  // 19 + 7 + 13
         MeasureCase{"MissingGlyphsAreSpaceWidth", "\x01xyz", 1, 0, 2, 10, 90, 20},
         MeasureCase{"MissingGlyphsIgnoreSize", "xy", 3, 2, 1, 10, 90, 10}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST(BitmapFont, TextOutAtMatchesTextOutAndEmptyTextDrawsNothing) {
     RecordedSurface s;

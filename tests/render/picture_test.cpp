@@ -73,6 +73,18 @@ TEST_F(PictureTest, BmpBytesDecode) {
               (std::vector<std::uint8_t>{200, 100, 50, 255}));
 }
 
+TEST_F(PictureTest, JpegFileDecodes) {
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(qRgb(250, 250, 250));
+    ASSERT_TRUE(image.save(QString::fromStdString(path("a.jpg")), "JPEG", 95));
+    RgbaImage out;
+    ASSERT_TRUE(decodePicture(path("a.jpg"), out));
+    ASSERT_EQ(out.width, 8);
+    ASSERT_EQ(out.pixels.size(), 8u * 8u * 4u);
+    EXPECT_NEAR(out.pixels[0], 250, 3);
+    EXPECT_EQ(out.pixels[3], 255);
+}
+
 TEST_F(PictureTest, GarbageAndCutPicturesAreRefusedAndLeaveTheOutputAlone) {
     RgbaImage out = test::solidImage(1, 1, 7);
     const std::string png = bytesOf(sample(), "PNG");
