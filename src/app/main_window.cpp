@@ -1,17 +1,13 @@
 #include "app/main_window.h"
 
-#include <QInputDialog>
-#include <QLineEdit>
-
-#include "base/cp1252.h"
-#include "settings/settings_file.h"
+#include "app/key_mapping.h"
 
 namespace rz {
 
 TfrmMain::TfrmMain(const CommandLine& commandLine, Tdata::Options options) : commandLine_(commandLine) {
     commandLine_.ApplyPriority();
     data_ = std::make_unique<Tdata>(std::move(options));
-    MainSurface::Options surfaceOptions;
+    MainSurfaceOptions surfaceOptions;
     surfaceOptions.windowed = commandLine_.window;
     surfaceOptions.maxFps = commandLine_.maxFps;
     surfaceOptions.sync = commandLine_.sync;
@@ -19,13 +15,18 @@ TfrmMain::TfrmMain(const CommandLine& commandLine, Tdata::Options options) : com
     window_->setTitle(QStringLiteral("Ruvu Vuveradava"));
     data_->surface.setBackend(&window_->backend());
     window_->onFrame = [this] { data_->ComposeFrame(); };
-    window_->onKey = [this](int key, Qt::KeyboardModifiers modifiers) { KeyDown(key, modifiers); };
+    input_ = std::make_unique<InputDispatcher>(*data_, qtDialogs_);
+    input_->hooks().close = [this] { window_->close(); };
+    window_->onPointerDown = [this](int x, int y, Qt::MouseButton) { input_->PointerDown(x, y); };
+    window_->onPointerMove = [this](int x, int y) { input_->PointerMove(x, y); };
+    window_->onPointerUp = [this](int, int) { input_->PointerUp(); };
+    window_->onKey = [this](int key, Qt::KeyboardModifiers modifiers) { input_->KeyDown(ShortCutFromQt(key, modifiers)); };
     window_->onWheel = [this](int steps) {
         for (int i = 0; i < (steps < 0 ? -steps : steps); ++i) {
             if (steps < 0)
-                data_->view.ZoomOut();
+                input_->WheelDown();
             else
-                data_->view.ZoomIn();
+                input_->WheelUp();
         }
     };
     window_->onClose = [this] { FormClose(); };
@@ -41,25 +42,12 @@ void TfrmMain::Show() {
     window_->setTimerEnabled(true);
 }
 
-bool TfrmMain::CheckPassword(const std::string& password) {
-    if (password.empty()) return true;
-    bool ok = false;
-    const QString typed = QInputDialog::getText(nullptr, QStringLiteral("Ruvu Vuveradava"),
-                                                QString::fromStdString(cp1252ToUtf8(data_->lan.text(7))),
-                                                QLineEdit::Password, QString(), &ok);
-    return ok && utf8ToCp1252(typed.toStdString()) == password;
+void TfrmMain::setDialogs(FlowDialogs* dialogs) {
+    auto hooks = input_->hooks();
+    input_ = std::make_unique<InputDispatcher>(*data_, dialogs ? *dialogs : qtDialogs_, std::move(hooks));
 }
 
-void TfrmMain::CloseFlow() {
-    // A wrong or cancelled password silently does nothing.
-    if (!CheckPassword(data_->settings.pwClose)) return;
-    saveSettings(data_->settings, data_->folders.settingsFile());
-    window_->close();
-}
-
-void TfrmMain::KeyDown(int qtKey, Qt::KeyboardModifiers) {
-    if (qtKey == Qt::Key_Escape) CloseFlow();
-}
+void TfrmMain::CloseFlow() { input_->CloseFlow(); }
 
 void TfrmMain::FormClose() {
     if (closing_) return;

@@ -5,6 +5,8 @@
 #include <QObject>
 
 #include "app/command_line.h"
+#include "app/input_dispatcher.h"
+#include "app/qt_flow_dialogs.h"
 #include "app/tdata.h"
 #include "render/gl_main_surface.h"
 
@@ -25,18 +27,21 @@ public:
 
     Tdata& data() { return *data_; }
     MainSurface& surface() { return *window_; }
+    InputDispatcher& input() { return *input_; }
+    // Replaces the dialogs the flows open (tests script them).
+    void setDialogs(FlowDialogs* dialogs);
 
 signals:
     void closed();
 
 private:
     void FormClose();
-    bool CheckPassword(const std::string& password);
-    void KeyDown(int qtKey, Qt::KeyboardModifiers modifiers);
 
     CommandLine commandLine_;
     std::unique_ptr<Tdata> data_;
     std::unique_ptr<MainSurface> window_;
+    QtFlowDialogs qtDialogs_;
+    std::unique_ptr<InputDispatcher> input_;
     bool closing_ = false;
 };
 

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+
+#include "app/operator_flows.h"
+#include "settings/shortcut.h"
+
+namespace rz {
+
+class Tdata;
+
+// Turns presses, drags, wheel turns and keys on the main screen into actions, hit-testing the
+// menus, side buttons, tree, bottom bar and machine rows in a fixed order.
+class InputDispatcher {
+public:
+    InputDispatcher(Tdata& data, FlowDialogs& dialogs, OperatorFlowHooks hooks = {})
+        : d_(data), dialogs_(dialogs), hooks_(std::move(hooks)) {}
+
+    void PointerDown(int x, int y);
+    void PointerMove(int x, int y);
+    void PointerUp();
+    void WheelDown();  // zoom out
+    void WheelUp();    // zoom in
+    // A key with its modifiers as a shortcut (Windows virtual key codes).
+    void KeyDown(ShortCut key);
+
+    // Password check: kind 1 settings, 2 new tournament, 4 close.
+    bool CheckPassword(int kind, int promptText);
+    void NewTournamentFlow();
+    void SettingsFlow();
+    void CloseFlow();
+
+    bool Dragging() const { return dragging_; }
+    OperatorFlowHooks& hooks() { return hooks_; }
+
+private:
+    bool ProgramMenuPress(int x, int y);
+    bool TournamentMenuPress(int x, int y);
+    bool SideButtonPress(int x, int y);
+    bool TreePress(int x, int y);
+    void BottomBarPress(int x, int y);
+    void MachineRowPress(int x, int y);
+    void MatchPress(PGameItem game);
+    void RecordDebugLines(PGameItem game);
+    void SaveState();
+
+    Tdata& d_;
+    FlowDialogs& dialogs_;
+    OperatorFlowHooks hooks_;
+    bool dragging_ = false;
+    float lastX_ = 0, lastY_ = 0;
+    std::uint32_t doublePressDeadline_ = 0;
+    bool deadlineSet_ = false;
+};
+
+}  // namespace rz
