@@ -30,25 +30,30 @@ const char* const kVertexShader = R"(
 attribute vec3 a_pos;
 attribute vec2 a_uv;
 attribute vec4 a_color;
+attribute vec4 a_clamp;
 varying vec2 v_uv;
 varying vec4 v_color;
+varying vec4 v_clamp;
 void main() {
     v_uv = a_uv;
     v_color = a_color;
+    v_clamp = a_clamp;
     gl_Position = vec4(a_pos, 1.0);
 }
 )";
 
-// The tint multiplies the texel, colour and alpha alike.
+// The tint multiplies the texel, colour and alpha alike. Sampling stays between the centres of
+// the cell's edge texels, so smooth filtering never blends in a neighbouring pattern or glyph.
 const char* const kFragmentShader = R"(
 #ifdef GL_ES
-precision mediump float;
+precision highp float;
 #endif
 uniform sampler2D u_texture;
 varying vec2 v_uv;
 varying vec4 v_color;
+varying vec4 v_clamp;
 void main() {
-    gl_FragColor = texture2D(u_texture, v_uv) * v_color;
+    gl_FragColor = texture2D(u_texture, clamp(v_uv, v_clamp.xy, v_clamp.zw)) * v_color;
 }
 )";
 
@@ -89,6 +94,7 @@ bool GlBackend::initializeGL() {
     attrPos_ = program_->attributeLocation("a_pos");
     attrUv_ = program_->attributeLocation("a_uv");
     attrColor_ = program_->attributeLocation("a_color");
+    attrClamp_ = program_->attributeLocation("a_clamp");
     program_->bind();
     program_->setUniformValue("u_texture", 0);
     program_->release();
@@ -169,12 +175,16 @@ void GlBackend::endFrame() {
     const auto pos = static_cast<GLuint>(attrPos_);
     const auto uv = static_cast<GLuint>(attrUv_);
     const auto color = static_cast<GLuint>(attrColor_);
+    const auto clampRect = static_cast<GLuint>(attrClamp_);
     glEnableVertexAttribArray(pos);
     glEnableVertexAttribArray(uv);
     glEnableVertexAttribArray(color);
+    glEnableVertexAttribArray(clampRect);
     glVertexAttribPointer(pos, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, x)));
     glVertexAttribPointer(uv, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, u)));
     glVertexAttribPointer(color, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, r)));
+    glVertexAttribPointer(clampRect, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(Vertex, clampU0)));
     glActiveTexture(GL_TEXTURE0);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 
@@ -195,6 +205,7 @@ void GlBackend::endFrame() {
     glDisableVertexAttribArray(pos);
     glDisableVertexAttribArray(uv);
     glDisableVertexAttribArray(color);
+    glDisableVertexAttribArray(clampRect);
     glBindTexture(GL_TEXTURE_2D, 0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     program_->release();
@@ -247,30 +258,34 @@ GlBackend::Vertex* GlBackend::reserve(unsigned texture, unsigned mode, int count
     return out;
 }
 
-void GlBackend::quad(unsigned texture, const float (&xs)[4], const float (&ys)[4], float z, float u0, float v0,
-                     float u1, float v1, const Tint& tint) {
+void GlBackend::quad(unsigned texture, const float (&xs)[4], const float (&ys)[4], float z, const float (&uv)[4],
+                     const float (&clampUv)[4], const Tint& tint) {
     Point p[4];
     for (int i = 0; i < 4; ++i) {
         if (!project(xs[i], ys[i], z, p[i])) return;
     }
-    const float us[4] = {u0, u1, u1, u0};
-    const float vs[4] = {v0, v0, v1, v1};
+    const float us[4] = {uv[0], uv[2], uv[2], uv[0]};
+    const float vs[4] = {uv[1], uv[1], uv[3], uv[3]};
     static constexpr int kOrder[6] = {0, 1, 2, 0, 2, 3};
     Vertex* out = reserve(texture, GL_TRIANGLES, 6);
-    for (int k : kOrder) *out++ = {p[k].x, p[k].y, p[k].z, us[k], vs[k], tint.r, tint.g, tint.b, tint.a};
+    for (int k : kOrder) {
+        *out++ = {p[k].x,  p[k].y, p[k].z, us[k],      vs[k],      tint.r,     tint.g,
+                  tint.b, tint.a, clampUv[0], clampUv[1], clampUv[2], clampUv[3]};
+    }
 }
 
 void GlBackend::imageQuad(unsigned texture, const RectI& cell, int texWidth, int texHeight, float x, float y,
                           float w, float h, bool rotated, float pivotX, float pivotY, float scaleX, float scaleY,
                           float angle, float z, const Tint& tint) {
-    const float u0 = static_cast<float>(cell.x) / static_cast<float>(texWidth);
-    const float v0 = static_cast<float>(cell.y) / static_cast<float>(texHeight);
-    const float u1 = static_cast<float>(cell.x + cell.w) / static_cast<float>(texWidth);
-    const float v1 = static_cast<float>(cell.y + cell.h) / static_cast<float>(texHeight);
+    const auto tw = static_cast<float>(texWidth);
+    const auto th = static_cast<float>(texHeight);
+    const float uv[4] = {static_cast<float>(cell.x) / tw, static_cast<float>(cell.y) / th,
+                         static_cast<float>(cell.x + cell.w) / tw, static_cast<float>(cell.y + cell.h) / th};
+    const float clampUv[4] = {uv[0] + 0.5f / tw, uv[1] + 0.5f / th, uv[2] - 0.5f / tw, uv[3] - 0.5f / th};
     if (!rotated) {
         const float xs[4] = {x, x + w * scaleX, x + w * scaleX, x};
         const float ys[4] = {y, y, y + h * scaleY, y + h * scaleY};
-        quad(texture, xs, ys, z, u0, v0, u1, v1, tint);
+        quad(texture, xs, ys, z, uv, clampUv, tint);
         return;
     }
     // Pivot to the origin, scale, then rotate counter-clockwise as seen on the screen, whose Y
@@ -288,7 +303,7 @@ void GlBackend::imageQuad(unsigned texture, const RectI& cell, int texWidth, int
         xs[i] = x + px * c + py * s;
         ys[i] = y - px * s + py * c;
     }
-    quad(texture, xs, ys, z, u0, v0, u1, v1, tint);
+    quad(texture, xs, ys, z, uv, clampUv, tint);
 }
 
 unsigned GlBackend::textureFor(const void* owner, const RgbaImage& image) {
@@ -376,7 +391,10 @@ void GlBackend::text(const BitmapFont& font, const TextDraw& draw) {
 }
 
 void GlBackend::picture(const Picture& picture, const PictureDraw& draw) {
-    if (picture.Empty()) return;
+    if (picture.Empty()) {
+        forgetTexture(&picture);  // a cleared picture gives its texture back
+        return;
+    }
     const RgbaImage& image = picture.Image();
     const unsigned texture = textureFor(&picture, image);
     if (!texture) return;
@@ -408,7 +426,7 @@ void GlBackend::gradientRect(const RectF& rect, std::uint32_t topRgb, std::uint3
     Vertex* out = reserve(whiteTexture_, GL_TRIANGLES, 6);
     for (int k : kOrder) {
         const Tint& t = *colours[k];
-        *out++ = {p[k].x, p[k].y, p[k].z, 0.5f, 0.5f, t.r, t.g, t.b, t.a};
+        *out++ = {p[k].x, p[k].y, p[k].z, 0.5f, 0.5f, t.r, t.g, t.b, t.a, 0.5f, 0.5f, 0.5f, 0.5f};
     }
 }
 
@@ -424,8 +442,8 @@ void GlBackend::line(int x1, int y1, int x2, int y2, std::uint32_t argb) {
     const float alpha = static_cast<float>((argb >> 24) & 0xFF) / 255.0f;
     const Tint colour = tintFromRgb(argb & 0xFFFFFF);
     Vertex* out = reserve(whiteTexture_, GL_LINES, 2);
-    out[0] = {a.x, a.y, a.z, 0.5f, 0.5f, colour.r, colour.g, colour.b, alpha};
-    out[1] = {b.x, b.y, b.z, 0.5f, 0.5f, colour.r, colour.g, colour.b, alpha};
+    out[0] = {a.x, a.y, a.z, 0.5f, 0.5f, colour.r, colour.g, colour.b, alpha, 0.5f, 0.5f, 0.5f, 0.5f};
+    out[1] = {b.x, b.y, b.z, 0.5f, 0.5f, colour.r, colour.g, colour.b, alpha, 0.5f, 0.5f, 0.5f, 0.5f};
 }
 
 }  // namespace rz

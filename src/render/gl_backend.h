@@ -67,6 +67,7 @@ private:
         float x, y, z;
         float u, v;
         float r, g, b, a;
+        float clampU0, clampV0, clampU1, clampV1;  // texel centres at the cell's edges
     };
     struct Batch {
         unsigned texture;
@@ -93,8 +94,8 @@ private:
     // Starts or continues the batch for the next `count` vertices.
     Vertex* reserve(unsigned texture, unsigned mode, int count);
     // A textured quad; corners in screen units (top-left, top-right, bottom-right, bottom-left).
-    void quad(unsigned texture, const float (&xs)[4], const float (&ys)[4], float z, float u0, float v0, float u1,
-              float v1, const Tint& tint);
+    void quad(unsigned texture, const float (&xs)[4], const float (&ys)[4], float z, const float (&uv)[4],
+              const float (&clampUv)[4], const Tint& tint);
     void imageQuad(unsigned texture, const RectI& cell, int texWidth, int texHeight, float x, float y, float w, float h,
                    bool rotated, float pivotX, float pivotY, float scaleX, float scaleY, float angle, float z,
                    const Tint& tint);
@@ -107,7 +108,7 @@ private:
     std::size_t vertexBufferBytes_ = 0;
     unsigned whiteTexture_ = 0;
     int maxTextureSize_ = 0;
-    int attrPos_ = -1, attrUv_ = -1, attrColor_ = -1;
+    int attrPos_ = -1, attrUv_ = -1, attrColor_ = -1, attrClamp_ = -1;
 
     ViewMode view_ = ViewMode::ScreenDeep;
     bool blending_ = true;
