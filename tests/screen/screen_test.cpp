@@ -1,0 +1,162 @@
+// The main screen as the operator sees it, drawn by the OpenGL back end in a real window under
+// Xvfb. Each test keeps its picture in the build folder (screen-*.png) for a look.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QColor>
+#include <QElapsedTimer>
+#include <QImage>
+
+#include <filesystem>
+#include <memory>
+
+#include "app/main_window.h"
+#include "engine/simulation.h"
+#include "engine/state_file.h"
+
+namespace rz::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class Screen : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = fs::temp_directory_path() / ("rizazive-screen-" + std::to_string(::getpid()) + "-" +
+                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder);
+        fs::create_directories(folder / "system/var");
+        fs::copy(fs::path(RIZAZIVE_BUILD_DIR) / "system", folder / "system",
+                 fs::copy_options::recursive | fs::copy_options::skip_existing);
+        if (!fs::exists(folder / "system/dat/dart.c3o")) GTEST_SKIP() << "no graphics package was built";
+    }
+    void TearDown() override {
+        main.reset();
+        fs::remove_all(folder);
+    }
+
+    void start(int machines) {
+        Tdata::Options options;
+        options.programFolder = folder.string();
+        options.clock = &clock;
+        options.machines = [machines] {
+            static const std::uint32_t colors[3] = {0x00A05010, 0x001060B0, 0x00306020};
+            std::vector<MachineRecord> list;
+            for (int i = 0; i < machines; ++i)
+                list.push_back({"Ger\xE4t " + std::to_string(i + 1), colors[i % 3], 0xFFFFFF});
+            return list;
+        };
+        CommandLine line;
+        line.window = true;
+        main = std::make_unique<TfrmMain>(line, options);
+        main->Show();
+        main->surface().setTimerEnabled(false);  // the test draws the frames itself
+        QElapsedTimer waited;
+        waited.start();
+        while (!main->surface().isExposed() && waited.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        ASSERT_TRUE(main->surface().isExposed());
+    }
+
+    QImage frames(int count, const std::string& name) {
+        for (int i = 0; i < count; ++i) {
+            clock.advance(10);
+            main->surface().renderFrame();
+        }
+        QImage shot = main->surface().grabFrame();
+        shot.save(QString::fromStdString(std::string(RIZAZIVE_BUILD_DIR) + "/screen-" + name + ".png"));
+        return shot;
+    }
+
+    // A tournament written to the state file, as a restart would find it.
+    void restoreTournament(int entries, bool doubleKO, int results, int machines) {
+        SeededRandom random(11);
+        TRizaZive engine(&clock, &random);
+        for (int i = 0; i < machines; ++i) engine.AddAutomat("Ger\xE4t " + std::to_string(i + 1));
+        TGame& t = engine.AppendGame();
+        t.FName = "Freitagsturnier";
+        t.FDoubleKO = doubleKO;
+        for (int i = 0; i < machines; ++i) t.FMachines.push_back(i);
+        static const char* names[] = {"M\xFCller Hans", "Meier Eva", "Schmidt Jo", "Wagner Tim", "Becker Ute",
+                                      "Hoffmann Kai", "Koch Lea",   "Richter Max", "Klein Ida",  "Wolf Ben",
+                                      "Neumann Sam", "Braun Eli",  "Zimmer Tom",  "Kr\xFCger Pia", "Hartmann Ole",
+                                      "Lange Mia"};
+        for (int i = 0; i < entries; ++i) t.AddPlayer(i + 1, names[i % 16]);
+        engine.StartGames();
+        engine.DistributeGames();
+        OperatorSimulation sim(engine, random);
+        sim.PlayToEnd(results);
+        ASSERT_TRUE(SaveState(engine, (folder / "system/var/rizazive.state").string()));
+    }
+
+    static bool near(QColor a, QColor b, int tolerance = 40) {
+        return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
+               std::abs(a.blue() - b.blue()) <= tolerance;
+    }
+    static int brightness(const QImage& img, int x, int y) {
+        const QColor c = img.pixelColor(x, y);
+        return c.red() + c.green() + c.blue();
+    }
+
+    fs::path folder;
+    ManualClock clock;
+    std::unique_ptr<TfrmMain> main;
+};
+
+TEST_F(Screen, StartShowsTheBestOfViewWithItsSideButtons) {
+    start(1);
+    const QImage shot = frames(80, "start");
+    ASSERT_EQ(shot.width(), 800);
+    ASSERT_EQ(shot.height(), 600);
+    EXPECT_EQ(main->data().ShownView(), kBestOfView);
+    // The four side buttons stand at the left edge, the background shows elsewhere.
+    const QColor background = shot.pixelColor(600, 300);
+    int buttons = 0;
+    for (int y : {320, 375, 430, 485}) buttons += !near(shot.pixelColor(12, y), background, 30);
+    EXPECT_EQ(buttons, 4);
+    // The banner row of the machine carries its colour across the screen.
+    EXPECT_FALSE(near(shot.pixelColor(780, 18), background, 20));
+}
+
+TEST_F(Screen, ARestoredDoubleKnockoutTournamentShowsItsTreeAndThreeMachines) {
+    restoreTournament(16, true, 9, 3);
+    start(3);
+    ASSERT_EQ(main->data().engine->GameCount(), 1);
+    // Machines are idle after a restart: the operator touches each row once.
+    for (int m = 0; m < 3; ++m) main->input().PointerDown(700, 36 * m + 10);
+    main->data().view.SwitchView(0);
+    const QImage shot = frames(150, "restored");
+    // Three machine bands in three colours.
+    EXPECT_FALSE(near(shot.pixelColor(790, 18), shot.pixelColor(790, 54), 10));
+    EXPECT_FALSE(near(shot.pixelColor(790, 54), shot.pixelColor(790, 90), 10));
+    // The first match box stands below the banner, brighter than the background around it.
+    PGameItem first = main->data().engine->FGames[0]->FindGame(1);
+    const int bx = static_cast<int>(first->X + main->data().view.panX) + 95;
+    const int by = static_cast<int>(first->Y + main->data().view.panY) + 35;
+    EXPECT_GT(brightness(shot, bx, by), brightness(shot, 790, 300) + 40);
+    EXPECT_LT(main->surface().backend().drawCallsLastFrame(), 200);
+}
+
+TEST_F(Screen, TheStandingsGlideIntoPlaceAtTheEnd) {
+    restoreTournament(8, false, 0, 1);
+    start(1);
+    auto& engine = *main->data().engine;
+    main->data().view.SwitchView(0);
+    SeededRandom random(5);
+    OperatorSimulation sim(engine, random);
+    ASSERT_TRUE(sim.PlayToEnd());
+    const QImage shot = frames(150, "standings");
+    // The winner's card at (285, 40) plus the pan is drawn, the tree has faded away.
+    const int cx = 285 + static_cast<int>(main->data().view.panX) + 95;
+    const int cy = 40 + static_cast<int>(main->data().view.panY) + 35;
+    EXPECT_GT(brightness(shot, cx, cy), brightness(shot, 700, 300) + 40);
+}
+
+}  // namespace
+}  // namespace rz::test
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
