@@ -1,3 +1,7 @@
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include <QEventLoop>
 #include <QPointingDevice>
 #include <QTimer>
