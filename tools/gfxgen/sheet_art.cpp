@@ -166,6 +166,12 @@ QImage matchBody() {
     return paint(190, 70, [](QPainter& p) {
         const QPainterPath shape = roundedPath(QRectF(1, 1, 188, 68), 11);
         glassFill(p, shape, 235, 0.42);
+        // The light caption strip: the caption is written on it in dark grey at +15,+10.
+        const QPainterPath strip = roundedPath(QRectF(8, 7, 174, 21), 6);
+        QLinearGradient silver(0, 7, 0, 28);
+        silver.setColorAt(0, QColor(0xF4, 0xF6, 0xF9, 245));
+        silver.setColorAt(1, QColor(0xB9, 0xC1, 0xCD, 245));
+        p.fillPath(strip, silver);
         outline(p, shape, withAlpha(frameLight(), 150), 1.3);
     });
 }
@@ -178,11 +184,11 @@ QImage matchFrame() {
         sep.setColorAt(0.15, QColor(255, 255, 255, 110));
         sep.setColorAt(0.85, QColor(255, 255, 255, 110));
         sep.setColorAt(1, QColor(255, 255, 255, 0));
-        p.fillRect(QRectF(4, 17, 166, 1), sep);
+        p.fillRect(QRectF(4, 22, 166, 1), sep);
         const QPainterPath inner = roundedPath(QRectF(-5.5, -5.5, 185, 65), 8);
         outline(p, inner, QColor(255, 255, 255, 40), 1.0);
         QLinearGradient gloss(0, -7, 0, 14);
-        gloss.setColorAt(0, QColor(255, 255, 255, 50));
+        gloss.setColorAt(0, QColor(255, 255, 255, 30));
         gloss.setColorAt(1, QColor(255, 255, 255, 0));
         p.fillPath(roundedPath(QRectF(-6, -6, 186, 22), 8), gloss);
     });
