@@ -15,7 +15,10 @@
 #include "gfxgen/icon_sets.h"
 #include "gfxgen/pattern_table.h"
 #include "gfxgen/sheet_art.h"
+#include "render/bitmap_font.h"
 #include "render/package_format.h"
+#include "render/render_surface.h"
+#include "render/sprite_sheet.h"
 
 namespace rz::gfx {
 namespace {
@@ -240,6 +243,19 @@ TEST(GraphicsFiles, GeneratorWritesPackageIconSetsAndDefaultPicture) {
     ASSERT_TRUE(unpackGraphicsPackage(packed, package));
     EXPECT_EQ(package.sheets.size(), 2u);
     EXPECT_EQ(package.fonts.size(), 4u);
+
+    // The program's own loader takes the file as it is.
+    RenderSurface surface;
+    ASSERT_TRUE(LoadPackage(surface, dir.filePath("system/dat/dart.c3o").toStdString()));
+    ASSERT_EQ(surface.SheetCount(), 2);
+    ASSERT_EQ(surface.FontCount(), 4);
+    EXPECT_TRUE(surface.Sheet(0).HasPattern(52));
+    EXPECT_TRUE(surface.Sheet(1).HasPattern(11));
+    BitmapFont& shellFont = surface.Font(0);
+    shellFont.Size = 0.75f;
+    EXPECT_GT(shellFont.LineStep(), 10.0f);
+    // A menu entry's text stays well inside the 380-wide menu.
+    EXPECT_LT(shellFont.Measure("Replace a participant"), 380.0f - 60.0f - 40.0f);
 
     ResourceContainer container;
     ASSERT_TRUE(container.open(dir.filePath("system/shared/rizazive.c3c").toStdString()));

@@ -52,8 +52,10 @@ IconArt artFor(DialogIcon icon) {
 }
 
 QColor greyed(const QColor& c) {
+    // Grey, but keeping enough of the light/dark contrast that a white mark on a coloured
+    // disc (help, info) stays visible.
     const int v = qGray(c.rgb());
-    const int mixed = 150 + (v - 150) / 3;
+    const int mixed = 100 + v / 2;
     return QColor(mixed, mixed, mixed, c.alpha() * 6 / 10);
 }
 
