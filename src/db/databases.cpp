@@ -1,0 +1,223 @@
+#include "db/databases.h"
+
+#include <sqlite3.h>
+
+#include "base/cp1252.h"
+
+namespace rz {
+
+namespace {
+
+// Case folding of Windows-1252 letters, so that "Müller" and "MÜLLER" compare equal as the
+// contact editor's duplicate check and the import expect (SQLite's NOCASE folds ASCII only).
+void foldFunction(sqlite3_context* context, int argc, sqlite3_value** argv) {
+    if (argc != 1 || sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+    const int size = sqlite3_value_bytes(argv[0]);
+    std::string bytes = utf8ToCp1252(std::string_view(text ? text : "", static_cast<std::size_t>(size)));
+    for (char& c : bytes) c = static_cast<char>(foldCp1252(static_cast<unsigned char>(c)));
+    sqlite3_result_text(context, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
+}
+
+bool setWal(SqliteDb& db, const char* schema) {
+    Statement mode(db, std::string("PRAGMA ") + schema + ".journal_mode=WAL");
+    if (!mode.step()) return mode.failed() ? false : db.fail("journal mode", "no answer");
+    if (mode.textAt(0) != "wal") return db.fail(std::string(schema) + " journal mode", "WAL refused: " + mode.textAt(0));
+    return true;
+}
+
+bool userVersion(SqliteDb& db, const char* schema, int& version) {
+    Statement query(db, std::string("PRAGMA ") + schema + ".user_version");
+    if (!query.step()) return query.failed() ? false : db.fail("user_version", "no answer");
+    version = query.intAt(0);
+    return true;
+}
+
+}  // namespace
+
+unsigned char foldCp1252(unsigned char c) {
+    if (c >= 'A' && c <= 'Z') return static_cast<unsigned char>(c + 0x20);
+    if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return static_cast<unsigned char>(c + 0x20);
+    if (c == 0x8A || c == 0x8C || c == 0x8E) return static_cast<unsigned char>(c + 0x10);
+    if (c == 0x9F) return 0xFF;
+    return c;
+}
+
+std::string toDbText(const std::string& cp1252, std::size_t maxBytes) {
+    return cp1252ToUtf8(std::string_view(cp1252).substr(0, maxBytes));
+}
+
+std::string fromDbText(const std::string& utf8) { return utf8ToCp1252(utf8); }
+
+bool Databases::openDartDatabase(const std::string& path, TDateTime now) {
+    close();
+    if (!db_.open(path)) return false;
+    if (sqlite3_create_function(db_.handle(), "rz_fold", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                                foldFunction, nullptr, nullptr) != SQLITE_OK) {
+        db_.fail("register rz_fold");
+        db_.close();
+        return false;
+    }
+    if (!setWal(db_, "main") || !db_.exec("PRAGMA main.synchronous=NORMAL") ||
+        !upgradeSchema("main", kDartSchemaVersion, &Databases::createDartSchema) || !insertDefaultMachine(now)) {
+        const std::string reason = db_.lastError();
+        db_.close();
+        db_.fail("dart database", reason);
+        return false;
+    }
+    return true;
+}
+
+bool Databases::openUserDatabase(const std::string& path) {
+    if (!db_.isOpen()) return db_.fail("contact database", "the dart database is not open");
+    if (userOpen_) return true;
+    Statement attach(db_, "ATTACH DATABASE ?1 AS contacts");
+    attach.bindText(1, path);
+    if (!attach.run()) {
+        const std::string reason = db_.lastError();
+        return db_.fail("contact database", reason);
+    }
+    const bool ok = setWal(db_, "contacts") && db_.exec("PRAGMA contacts.synchronous=NORMAL") &&
+                    upgradeSchema("contacts", kContactsSchemaVersion, &Databases::createContactsSchema) &&
+                    db_.exec(R"sql(
+CREATE TEMP VIEW IF NOT EXISTS vwContact AS
+SELECT c.idIndex, c.strVorname, c.strNachname, c.strNick, c.dateGeburt, c.strGeschlecht,
+       c.strTelefon, c.strMobil, c.strMail, c.strWeb, c.strAdresse, c.strPLZ, c.strOrt, c.strLand,
+       COALESCE(s.cGewinn, 0) AS cGewinn, COALESCE(s.cEingezahlt, 0) AS cEingezahlt,
+       COALESCE(s.dwGames, 0) AS dwGames, COALESCE(s.dwWertung, 0) AS dwWertung,
+       COALESCE(s.dwScore, 0) AS dwScore, COALESCE(s.dwWins, 0) AS dwWins,
+       COALESCE(s.dwLoose, 0) AS dwLoose, COALESCE(s.intRang, 0) AS intRang,
+       COALESCE(s.intChallengeCount, 0) AS intChallengeCount, COALESCE(s.datLastGame, 0) AS datLastGame,
+       s.idIndex IS NOT NULL AS hasStatistics
+FROM contacts.tblUser c LEFT JOIN main.tblUser s ON s.idxUserID = c.idIndex;
+)sql");
+    if (!ok) {
+        const std::string reason = db_.lastError();
+        db_.exec("DROP VIEW IF EXISTS temp.vwContact");
+        db_.exec("DETACH DATABASE contacts");
+        db_.fail("contact database", reason);
+        return false;
+    }
+    userOpen_ = true;
+    return true;
+}
+
+void Databases::close() {
+    userOpen_ = false;
+    db_.close();
+}
+
+bool Databases::upgradeSchema(const char* schema, int targetVersion, bool (Databases::*create)()) {
+    int version = 0;
+    if (!userVersion(db_, schema, version)) return false;
+    if (version == targetVersion) return true;
+    if (version > targetVersion)
+        return db_.fail(schema, "the file was written by a newer program (schema version " + std::to_string(version) + ")");
+    Transaction transaction(db_);
+    if (!transaction.ok()) return false;
+    // Another instance may have created the schema while this one waited for the lock.
+    if (!userVersion(db_, schema, version)) return false;
+    if (version == 0 && !(this->*create)()) return false;
+    // Later schema versions add their upgrade steps here, one per version.
+    if (!db_.exec(std::string("PRAGMA ") + schema + ".user_version=" + std::to_string(targetVersion))) return false;
+    return transaction.commit();
+}
+
+bool Databases::createDartSchema() {
+    return db_.exec(R"sql(
+CREATE TABLE IF NOT EXISTS main.tblUser (
+  idIndex INTEGER PRIMARY KEY AUTOINCREMENT,
+  idxUserID INTEGER NOT NULL,
+  strGeschlecht TEXT NOT NULL DEFAULT '',
+  dwGames INTEGER NOT NULL DEFAULT 0,
+  cGewinn REAL NOT NULL DEFAULT 0,
+  cEingezahlt REAL NOT NULL DEFAULT 0,
+  dwWertung INTEGER NOT NULL DEFAULT 0,
+  dwScore INTEGER NOT NULL DEFAULT 0,
+  dwWins INTEGER NOT NULL DEFAULT 0,
+  dwLoose INTEGER NOT NULL DEFAULT 0,
+  datLastGame REAL NOT NULL DEFAULT 0,
+  intRang INTEGER NOT NULL DEFAULT 0,
+  intChallengeCount INTEGER NOT NULL DEFAULT 0
+);
+CREATE UNIQUE INDEX IF NOT EXISTS main.idxUserID ON tblUser (idxUserID);
+CREATE INDEX IF NOT EXISTS main.idxUserScore ON tblUser (dwScore);
+CREATE TABLE IF NOT EXISTS main.tblDevice (
+  idDevice INTEGER PRIMARY KEY AUTOINCREMENT,
+  strName TEXT NOT NULL DEFAULT '',
+  dwBgColor INTEGER NOT NULL DEFAULT 0,
+  dwTextColor INTEGER NOT NULL DEFAULT 0,
+  dwPlayed INTEGER NOT NULL DEFAULT 0,
+  dateAdded REAL NOT NULL DEFAULT 0,
+  dateService REAL NOT NULL DEFAULT 0
+);
+CREATE TABLE IF NOT EXISTS main.tblChallenge (
+  idIndex INTEGER PRIMARY KEY AUTOINCREMENT,
+  intPlayer1ID INTEGER NOT NULL DEFAULT 0,
+  intPlayer2ID INTEGER NOT NULL DEFAULT 0,
+  datDate REAL NOT NULL DEFAULT 0
+);
+CREATE INDEX IF NOT EXISTS main.idxChallengePair ON tblChallenge (intPlayer1ID, intPlayer2ID);
+CREATE INDEX IF NOT EXISTS main.idxChallenged ON tblChallenge (intPlayer2ID);
+CREATE VIEW IF NOT EXISTS main.vwChallenge AS
+SELECT c.idIndex, c.intPlayer1ID, c.intPlayer2ID, c.datDate,
+       COALESCE(s1.intRang, 0) AS intRang1, COALESCE(s2.intRang, 0) AS intRang2
+FROM tblChallenge c
+LEFT JOIN tblUser s1 ON s1.idxUserID = c.intPlayer1ID
+LEFT JOIN tblUser s2 ON s2.idxUserID = c.intPlayer2ID;
+)sql");
+}
+
+bool Databases::createContactsSchema() {
+    // The pictures come last, so reading the other columns never touches their pages.
+    return db_.exec(R"sql(
+CREATE TABLE IF NOT EXISTS contacts.tblUser (
+  idIndex INTEGER PRIMARY KEY AUTOINCREMENT,
+  strVorname TEXT NOT NULL DEFAULT '',
+  strNachname TEXT NOT NULL DEFAULT '',
+  strNick TEXT NOT NULL DEFAULT '',
+  dateGeburt REAL NOT NULL DEFAULT 0,
+  dateLastContact REAL NOT NULL DEFAULT 0,
+  strGeschlecht TEXT NOT NULL DEFAULT '',
+  strTelefon TEXT NOT NULL DEFAULT '',
+  strMobil TEXT NOT NULL DEFAULT '',
+  strMail TEXT NOT NULL DEFAULT '',
+  strWeb TEXT NOT NULL DEFAULT '',
+  strAdresse TEXT NOT NULL DEFAULT '',
+  strPLZ TEXT NOT NULL DEFAULT '',
+  strOrt TEXT NOT NULL DEFAULT '',
+  strLand TEXT NOT NULL DEFAULT '',
+  strPassword TEXT NOT NULL DEFAULT '',
+  gUserID TEXT NOT NULL DEFAULT '',
+  bmpThumbNail BLOB,
+  bmpLarge BLOB
+);
+CREATE INDEX IF NOT EXISTS contacts.idxName ON tblUser (strNachname, strNick);
+)sql");
+}
+
+bool Databases::insertDefaultMachine(TDateTime now) {
+    Transaction transaction(db_);
+    if (!transaction.ok()) return false;
+    std::int64_t machines = 0;
+    {
+        Statement count(db_, "SELECT COUNT(*) FROM main.tblDevice");
+        if (!count.step()) return count.failed() ? false : db_.fail("count machines", "no answer");
+        machines = count.int64At(0);
+    }
+    if (machines == 0) {
+        Statement insert(db_,
+                         "INSERT INTO main.tblDevice (strName, dwBgColor, dwTextColor, dateAdded, dateService) "
+                         "VALUES (?1, ?2, ?3, ?4, ?4)");
+        // Blue background, white text; colours hold red in the low byte.
+        insert.bindText(1, cp1252ToUtf8("Ger\xE4t 1")).bind(2, std::int64_t{0xFF0000}).bind(3, std::int64_t{0xFFFFFF});
+        insert.bind(4, now);
+        if (!insert.run()) return false;
+    }
+    return transaction.commit();
+}
+
+}  // namespace rz

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <vector>
+
+#include "db/databases.h"
+#include "db/records.h"
+
+namespace rz {
+
+// The machine table ("tblDevice"), in machine-number order. Failures return false with the
+// reason in Databases::lastError().
+class DeviceStore {
+public:
+    explicit DeviceStore(Databases& databases) : dbs_(databases) {}
+
+    bool readMachines(std::vector<DeviceRecord>& out);
+    // Adds a machine added (and serviced) on `today`; its new number is written back.
+    bool insert(DeviceRecord& machine, TDateTime today);
+    // Changes name and colours of the machine with that number; `found` says whether it existed.
+    bool update(const DeviceRecord& machine, bool* found = nullptr);
+    bool remove(int idDevice);
+
+private:
+    Databases& dbs_;
+};
+
+}  // namespace rz

@@ -1,0 +1,87 @@
+#include "db/game_end.h"
+
+#include <cmath>
+#include <limits>
+
+#include "base/currency.h"
+#include "db/statistics_store.h"
+#include "engine/game.h"
+
+namespace rz {
+
+namespace {
+
+// A stored money amount plus a Currency amount. The stored floating-point amount is first
+// brought to the nearest 1/10,000, so rounding errors of the binary fraction never pile up.
+double addMoney(double stored, Currency amount) { return (Currency::fromDouble(stored) + amount).toDouble(); }
+
+std::uint32_t asCount(std::int64_t value) {
+    if (value < 0) return 0;
+    if (value > std::numeric_limits<std::uint32_t>::max()) return std::numeric_limits<std::uint32_t>::max();
+    return static_cast<std::uint32_t>(value);
+}
+
+}  // namespace
+
+int RatingClass(std::uint32_t wins, std::uint32_t losses) {
+    const double ratio = wins == 0 ? 1.0 / (static_cast<double>(losses) + 2.0)
+                                   : static_cast<double>(wins) / (static_cast<double>(losses) + 1.0);
+    // The ratio is kept in single precision; times five it is exact in double, and nearbyint
+    // rounds halves to even as the floating-point unit does.
+    const double r = std::nearbyint(static_cast<double>(static_cast<float>(ratio)) * 5.0);
+    if (r <= 0) return 0;
+    if (r <= 2) return 1;
+    if (r <= 4) return 2;
+    if (r <= 6) return 3;
+    if (r <= 9) return 4;
+    return 5;
+}
+
+bool ApplyGameEnd(StatisticsStore& statistics, const TGame& game, bool autoCalcReview) {
+    Transaction transaction(statistics.databases().db());
+    if (!transaction.ok()) return false;
+    const Currency entryFee{game.FEntryFee};
+    const Currency prizePool{game.FPrizePool};
+    for (std::size_t position = 0; position < game.FPlayers.size(); ++position) {
+        const TPlayerItem* entry = game.FPlayers[position].get();
+        if (!entry || entry->ID <= 0) continue;
+        Currency prize{};
+        if (position < game.FPrizeShare.size()) prize = percentOf(prizePool, game.FPrizeShare[position]);
+        const bool ok = statistics.update(entry->ID, [&](StatisticsRecord& row) {
+            row.dwGames += 1;
+            row.dwWins += entry->Wins;
+            row.dwLoose += entry->Losses;
+            row.dwScore += entry->Points;
+            row.cEingezahlt = addMoney(row.cEingezahlt, entryFee);
+            if (position < game.FPrizeShare.size()) row.cGewinn = addMoney(row.cGewinn, prize);
+            if (autoCalcReview) row.dwWertung = RatingClass(asCount(row.dwWins), asCount(row.dwLoose));
+        });
+        if (!ok) return false;
+    }
+    return transaction.commit();
+}
+
+bool ApplyBestOfResult(StatisticsStore& statistics, int challengerId, int challengedId, int winnerSide) {
+    Transaction transaction(statistics.databases().db());
+    if (!transaction.ok()) return false;
+    auto apply = [&](int id, bool won) {
+        return statistics.update(id, [won](StatisticsRecord& row) {
+            if (won) {
+                row.dwWins += 1;
+                row.dwScore += 1;
+            } else {
+                row.dwLoose += 1;
+            }
+        });
+    };
+    return apply(challengerId, winnerSide == 1) && apply(challengedId, winnerSide == 2) && transaction.commit();
+}
+
+bool StampLastGame(StatisticsStore& statistics, int challengerId, int challengedId, TDateTime now) {
+    Transaction transaction(statistics.databases().db());
+    if (!transaction.ok()) return false;
+    auto stamp = [now](StatisticsRecord& row) { row.datLastGame = now; };
+    return statistics.update(challengerId, stamp) && statistics.update(challengedId, stamp) && transaction.commit();
+}
+
+}  // namespace rz

@@ -1,0 +1,105 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace rz {
+
+// A thin, honest layer over the sqlite3 C API. Every call that can fail returns false and
+// leaves the reason in SqliteDb::lastError(); nothing is swallowed and nothing throws.
+
+class SqliteDb {
+public:
+    SqliteDb() = default;
+    ~SqliteDb();
+    SqliteDb(const SqliteDb&) = delete;
+    SqliteDb& operator=(const SqliteDb&) = delete;
+
+    // Opens (creating when missing) the file read-write. Several processes may open the same
+    // files: waits for a lock up to `busyTimeoutMs` before a statement gives up.
+    bool open(const std::string& path, int busyTimeoutMs = 10000);
+    void close();
+    bool isOpen() const { return db_ != nullptr; }
+
+    // Runs one or more statements without parameters or results.
+    bool exec(std::string_view sql);
+
+    sqlite3* handle() const { return db_; }
+    const std::string& lastError() const { return lastError_; }
+    // Records the connection's current error message under a short context text.
+    bool fail(std::string_view context);
+    bool fail(std::string_view context, std::string_view message);
+
+    std::int64_t lastInsertRowId() const;
+    int changes() const;
+
+private:
+    sqlite3* db_ = nullptr;
+    std::string lastError_;
+};
+
+// One prepared statement; finalized when it goes out of scope. Parameters are bound by
+// position starting at 1; columns are read by position starting at 0.
+class Statement {
+public:
+    Statement(SqliteDb& db, std::string_view sql);
+    ~Statement();
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    // False when the text did not prepare; the reason is in the database's lastError().
+    bool ok() const { return stmt_ != nullptr; }
+
+    Statement& bind(int index, std::int64_t value);
+    Statement& bind(int index, int value) { return bind(index, static_cast<std::int64_t>(value)); }
+    Statement& bind(int index, double value);
+    Statement& bindText(int index, std::string_view utf8);
+    Statement& bindBlob(int index, std::string_view bytes);
+    Statement& bindNull(int index);
+
+    // Steps once: true with a row ready to read; false at the end or on failure (then
+    // failed() tells which).
+    bool step();
+    bool failed() const { return failed_; }
+    // Runs a statement that returns no rows; false on failure.
+    bool run();
+    void reset();
+
+    std::int64_t int64At(int column) const;
+    int intAt(int column) const;
+    double doubleAt(int column) const;
+    std::string textAt(int column) const;  // as stored (UTF-8)
+    std::string blobAt(int column) const;
+    bool isNull(int column) const;
+
+private:
+    SqliteDb& db_;
+    sqlite3_stmt* stmt_ = nullptr;
+    bool failed_ = false;
+};
+
+// A write transaction: BEGIN IMMEDIATE takes the write lock at once (waiting through the busy
+// timeout), so a read-modify-write inside it never loses another process's update. Rolled
+// back unless commit() succeeded. Inside another transaction it becomes a savepoint, so an
+// operation made of several store operations still commits or fails as a whole.
+class Transaction {
+public:
+    explicit Transaction(SqliteDb& db);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    bool ok() const { return active_; }
+    bool commit();
+
+private:
+    SqliteDb& db_;
+    bool active_ = false;
+    bool nested_ = false;
+};
+
+}  // namespace rz
