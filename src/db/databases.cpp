@@ -1,5 +1,7 @@
 #include "db/databases.h"
 
+#include <limits>
+
 #include <sqlite3.h>
 
 #include "base/cp1252.h"
@@ -19,7 +21,12 @@ void foldFunction(sqlite3_context* context, int argc, sqlite3_value** argv) {
     const int size = sqlite3_value_bytes(argv[0]);
     std::string bytes = utf8ToCp1252(std::string_view(text ? text : "", static_cast<std::size_t>(size)));
     for (char& c : bytes) c = static_cast<char>(foldCp1252(static_cast<unsigned char>(c)));
-    sqlite3_result_text(context, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
+    const std::string folded = cp1252ToUtf8(bytes);
+    if (folded.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
+        sqlite3_result_error_toobig(context);
+        return;
+    }
+    sqlite3_result_text(context, folded.data(), static_cast<int>(folded.size()), SQLITE_TRANSIENT);
 }
 
 bool setWal(SqliteDb& db, const char* schema) {
