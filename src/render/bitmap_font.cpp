@@ -14,12 +14,6 @@ bool isLineBreak(char c) { return c == '\r' || c == '\n'; }
 
 }  // namespace
 
-float BitmapFont::Advance(unsigned char c) const {
-    const Glyph& g = glyphs_[c];
-    if (g.cell.w <= 0) return SpaceWidth;
-    return static_cast<float>(g.cell.w) * Size - g.kerning + XSubtract;
-}
-
 float BitmapFont::Measure(std::string_view text) const {
     float width = 0;
     for (char c : text) width += Advance(static_cast<unsigned char>(c));

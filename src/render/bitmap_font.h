@@ -48,7 +48,11 @@ public:
     // Word-wraps the text into the width of `rect` (see the implementation for the rule).
     void TextRect(const RectF& rect, float indent, std::string_view text);
 
-    float Advance(unsigned char c) const;
+    float Advance(unsigned char c) const {
+        const Glyph& g = glyphs_[c];
+        if (g.cell.w <= 0) return SpaceWidth;
+        return static_cast<float>(g.cell.w) * Size - g.kerning + XSubtract;
+    }
     float Measure(std::string_view text) const;
     // The line step of TextRect: the height of glyph 0 times Size times 0.9, fraction cut off.
     float LineStep() const;

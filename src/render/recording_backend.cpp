@@ -11,17 +11,23 @@ RecordingBackend::RecordingBackend(std::size_t expectedCalls) {
 }
 
 void RecordingBackend::beginFrame() {
-    calls_.clear();
-    textRanges_.clear();
+    count_ = 0;
     textStore_.clear();
     ++frames_;
 }
 
 RecordingBackend::Call& RecordingBackend::add(Kind kind, const void* owner) {
-    Call& call = calls_.emplace_back();
+    // Slots are reused: a recorded frame writes only what each kind of call carries.
+    if (count_ == calls_.size()) {
+        calls_.emplace_back();
+        textRanges_.emplace_back(0, 0);
+    }
+    Call& call = calls_[count_];
+    textRanges_[count_] = {0, 0};
+    ++count_;
     call.kind = kind;
     call.owner = owner;
-    textRanges_.emplace_back(0, 0);
+    call.sheet = -1;
     return call;
 }
 
@@ -50,13 +56,13 @@ void RecordingBackend::text(const BitmapFont& font, const TextDraw& draw) {
     Call& call = add(Kind::Text, &font);
     call.sheet = surface_ ? surface_->IndexOfFont(&font) : -1;
     call.text = draw;
-    textRanges_.back() = {offset, draw.text.size()};
+    textRanges_[count_ - 1] = {offset, draw.text.size()};
     if (textStore_.data() != oldData) {
         // The store grew and moved: point every text of the frame at the new storage.
-        for (std::size_t i = 0; i < calls_.size(); ++i)
+        for (std::size_t i = 0; i < count_; ++i)
             if (calls_[i].kind == Kind::Text) calls_[i].text.text = view(i);
     } else {
-        call.text.text = view(calls_.size() - 1);
+        call.text.text = view(count_ - 1);
     }
 }
 
@@ -80,21 +86,21 @@ std::string_view RecordingBackend::view(std::size_t callIndex) const {
 
 std::vector<std::string> RecordingBackend::texts() const {
     std::vector<std::string> result;
-    for (std::size_t i = 0; i < calls_.size(); ++i)
+    for (std::size_t i = 0; i < count_; ++i)
         if (calls_[i].kind == Kind::Text) result.emplace_back(view(i));
     return result;
 }
 
 std::vector<const RecordingBackend::Call*> RecordingBackend::findText(std::string_view text) const {
     std::vector<const Call*> result;
-    for (std::size_t i = 0; i < calls_.size(); ++i)
+    for (std::size_t i = 0; i < count_; ++i)
         if (calls_[i].kind == Kind::Text && view(i) == text) result.push_back(&calls_[i]);
     return result;
 }
 
 std::vector<const RecordingBackend::Call*> RecordingBackend::findSprites(int sheet, int pattern) const {
     std::vector<const Call*> result;
-    for (const Call& call : calls_)
+    for (const Call& call : calls())
         if (call.kind == Kind::Sprite && call.sheet == sheet && call.sprite.pattern == pattern) result.push_back(&call);
     return result;
 }

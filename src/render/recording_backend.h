@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,7 +47,8 @@ public:
     void line(int x1, int y1, int x2, int y2, std::uint32_t argb) override;
     void textureChanged(const void*) override {}
 
-    const std::vector<Call>& calls() const { return calls_; }
+    // The calls of the current frame (slots are reused from frame to frame).
+    std::span<const Call> calls() const { return {calls_.data(), count_}; }
     // Every text drawn this frame, in order.
     std::vector<std::string> texts() const;
     // The text calls whose text equals `text`.
@@ -61,6 +63,7 @@ private:
 
     const class RenderSurface* surface_ = nullptr;
     std::vector<Call> calls_;
+    std::size_t count_ = 0;
     std::string textStore_;
     std::vector<std::pair<std::size_t, std::size_t>> textRanges_;  // per call index: offset, length
     std::size_t frames_ = 0;

@@ -1,7 +1,8 @@
 #include "views/match_box.h"
 
-#include <cstdio>
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include "engine/game.h"
 #include "render/render_surface.h"
@@ -12,6 +13,20 @@ namespace {
 
 // Medal colours of places 1, 2 and 3, 24-bit with red in the low byte.
 constexpr std::uint32_t kMedal[3] = {0x0040CCFF, 0x00999999, 0x00004488};
+
+// Writes a whole number at `at` (at most 11 characters); returns the new end.
+std::size_t appendNumber(char* out, std::size_t at, int value) {
+    char digits[12];
+    std::size_t n = 0;
+    unsigned v = value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
+    do {
+        digits[n++] = static_cast<char>('0' + v % 10);
+        v /= 10;
+    } while (v);
+    if (value < 0) out[at++] = '-';
+    while (n) out[at++] = digits[--n];
+    return at;
+}
 
 int placeNumber(const std::string& label) {
     if (label.empty()) return 0;
@@ -45,14 +60,23 @@ void DrawMatchBox(RenderSurface& surface, const TreeDrawContext& context, float 
         const float t = a * v;
         // The caption is built in a fixed buffer: the frame allocates nothing.
         char caption[320];
-        if (context.debug)
-            std::snprintf(caption, sizeof caption, "%d-%d", item->Round, item->Kind);
-        else
-            std::snprintf(caption, sizeof caption, "#%d %s", item->Number,
-                          item->Caption.empty() ? (item->Tournament ? item->Tournament->FName.c_str() : "")
-                                                : item->Caption.c_str());
+        std::size_t n = 0;
+        if (context.debug) {
+            n = appendNumber(caption, n, item->Round);
+            caption[n++] = '-';
+            n = appendNumber(caption, n, item->Kind);
+        } else {
+            caption[n++] = '#';
+            n = appendNumber(caption, n, item->Number);
+            caption[n++] = ' ';
+            const std::string& text =
+                item->Caption.empty() && item->Tournament ? item->Tournament->FName : item->Caption;
+            const std::size_t room = std::min(text.size(), sizeof caption - n);
+            std::memcpy(caption + n, text.data(), room);
+            n += room;
+        }
         font.SetColor(0.25f, 0.25f, 0.25f, t);
-        font.TextOutClipped(caption, true, x + 15, y + 10, 150);
+        font.TextOutClipped(std::string_view(caption, n), true, x + 15, y + 10, 150);
         if (item->State == gsFinished)
             font.SetColor(0.4f, 0.4f, 0.4f, t);
         else if (item->State == gsRunning)
