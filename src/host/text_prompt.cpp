@@ -123,6 +123,17 @@ bool TfrmTextPrompt::isMasked() const { return edit_->echoMode() != QLineEdit::N
 
 bool TfrmTextPrompt::isShifted() const { return shift_->isChecked(); }
 
+// A dialog that opens hands its field a tab focus, which selects the whole text; the first
+// key would then wipe what the operator meant to extend. The prompt opens with the cursor
+// at the end instead.
+void TfrmTextPrompt::setVisible(bool visible) {
+    QDialog::setVisible(visible);
+    if (visible) {
+        edit_->deselect();
+        edit_->end(false);
+    }
+}
+
 void TfrmTextPrompt::typeKey(std::size_t index) {
     const CharacterKey& key = keys_[index];
     edit_->insert(isShifted() ? key.shifted : key.plain);

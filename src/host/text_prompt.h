@@ -31,6 +31,8 @@ public:
     bool isMasked() const;
     bool isShifted() const;
 
+    void setVisible(bool visible) override;
+
 private:
     void typeKey(std::size_t index);
     void setShifted(bool shifted);
