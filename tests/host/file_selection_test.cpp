@@ -35,7 +35,9 @@ class FileSelectionTest : public ::testing::Test {
 protected:
     void SetUp() override {
         for (const char* name : {"b.png", "A.JPG", "c.bmp", "notes.txt", "png", ".hidden.png", "sub/inner.png",
-                                 "sub/inner.xml", "Zebra/deep.txt"})
+                                 "sub/inner.xml", "Zebra/deep.txt",
+                                 // a name the program's code page cannot hold could not be returned
+                                 "\xC5\x82\xC3\xB3" "d\xC5\xBA.png", "M\xC3\xBCller.png"})
             folder.touch(name);
     }
     QString root() const { return QString::fromStdString(folder.str()); }
@@ -44,11 +46,12 @@ protected:
 
 TEST_F(FileSelectionTest, ListsFoldersThenOnlyTheAskedExtensions) {
     TfrmFileSelection pictures("Bild", root(), ".bmp|.jpg|.png|", 0);
-    EXPECT_EQ(rows(pictures), (QStringList{"sub", "Zebra", "A.JPG", "b.png", "c.bmp"}));
+    EXPECT_EQ(rows(pictures), (QStringList{"sub", "Zebra", "A.JPG", "b.png", "c.bmp", QString::fromUtf8("Müller.png")}));
     EXPECT_EQ(pictures.findChild<QLabel*>("lTitle")->text(), "Bild");
 
     TfrmFileSelection everything("Alle", root(), "", 0);
-    EXPECT_EQ(rows(everything), (QStringList{"sub", "Zebra", "A.JPG", "b.png", "c.bmp", "notes.txt", "png"}));
+    EXPECT_EQ(rows(everything), (QStringList{"sub", "Zebra", "A.JPG", "b.png", "c.bmp", QString::fromUtf8("Müller.png"),
+                                               "notes.txt", "png"}));
 }
 
 TEST_F(FileSelectionTest, TouchingFoldersNavigatesAndUpReturns) {
