@@ -1,0 +1,186 @@
+#include "db_fixture.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <memory>
+
+#include "base/currency.h"
+#include "db/game_end.h"
+#include "engine/game.h"
+
+namespace rz::testing {
+namespace {
+
+TEST(RatingClass, FollowsTheRatingTable) {
+    struct Case {
+        std::uint32_t wins, losses;
+        int expected;
+    };
+    for (const Case& c : {Case{0, 0, 1}, Case{0, 3, 1}, Case{0, 9, 0}, Case{1, 1, 1}, Case{1, 0, 3}, Case{3, 1, 4},
+                          Case{2, 0, 5}, Case{1, 2, 1}, Case{3, 4, 2}, Case{6, 4, 3}, Case{0, 0xFFFFFFFFu, 0},
+                          Case{0xFFFFFFFFu, 0, 5}, Case{0xFFFFFFFFu, 0xFFFFFFFFu, 3}})
+        EXPECT_EQ(RatingClass(c.wins, c.losses), c.expected) << c.wins << ":" << c.losses;
+}
+
+class GameEndTest : public DbTest {
+protected:
+    void addEntry(int id, int points, int wins, int losses) {
+        auto entry = std::make_unique<TPlayerItem>();
+        entry->ID = id;
+        entry->Points = points;
+        entry->Wins = wins;
+        entry->Losses = losses;
+        game.FPlayers.push_back(std::move(entry));
+    }
+
+    StatisticsRecord row(int id) {
+        std::optional<StatisticsRecord> r;
+        EXPECT_TRUE(statistics.find(id, r));
+        return r.value_or(StatisticsRecord{});
+    }
+
+    TGame game{nullptr};
+};
+
+TEST_F(GameEndTest, AddsCountersFeesAndPrizesByListPosition) {
+    const int first = addContact("First", "", "m");
+    const int third = addContact("Third", "", "m");
+    const int sixth = addContact("Sixth", "", "w");
+    game.FEntryFee = Currency::fromDouble(5.0).value;
+    game.FPrizePool = Currency::fromDouble(100.0).value;
+    game.FPrizeShare = {50, 25, 15, 7, 3};
+    addEntry(first, 9, 3, 0);
+    addEntry(0, 0, 0, 0);  // a bye at place 2 takes the place-2 share with it
+    addEntry(third, 4, 2, 1);
+    addEntry(4242, 3, 1, 1);  // no statistics row: skipped, but keeps place 4
+    addEntry(-1, 0, 0, 0);
+    addEntry(sixth, 1, 0, 1);  // place 6: no prize
+
+    ASSERT_TRUE(ApplyGameEnd(statistics, game, true)) << dbs.lastError();
+    const StatisticsRecord a = row(first), c = row(third), f = row(sixth);
+    EXPECT_EQ(a.dwGames, 1);
+    EXPECT_EQ(a.dwWins, 3);
+    EXPECT_EQ(a.dwLoose, 0);
+    EXPECT_EQ(a.dwScore, 9);
+    EXPECT_EQ(a.cEingezahlt, 5.0);
+    EXPECT_EQ(a.cGewinn, 50.0);
+    EXPECT_EQ(a.dwWertung, 5);
+    EXPECT_EQ(c.cGewinn, 15.0);
+    EXPECT_EQ(c.dwWertung, 3);  // 2 won, 1 lost
+    EXPECT_EQ(f.cGewinn, 0.0);
+    EXPECT_EQ(f.cEingezahlt, 5.0);
+    EXPECT_EQ(f.dwGames, 1);
+    EXPECT_EQ(f.dwWertung, 1);  // 0 won, 1 lost: q = 1/3, r = 2
+    std::optional<StatisticsRecord> none;
+    ASSERT_TRUE(statistics.find(4242, none));
+    EXPECT_FALSE(none);
+}
+
+TEST_F(GameEndTest, WithoutAutomaticRatingTheClassSetByHandStays) {
+    ContactRecord c;
+    c.strNachname = "Hand";
+    c.strGeschlecht = "m";
+    ASSERT_TRUE(contacts.save(c, {}, 2, statistics));
+    addEntry(c.idIndex, 10, 5, 0);
+    ASSERT_TRUE(ApplyGameEnd(statistics, game, false));
+    EXPECT_EQ(row(c.idIndex).dwWertung, 2);
+    EXPECT_EQ(row(c.idIndex).dwWins, 5);
+}
+
+TEST_F(GameEndTest, MoneyStaysExactToTheCentAfterAThousandTournaments) {
+    const int id = addContact("Regular", "", "m");
+    game.FEntryFee = Currency::fromDouble(9.9).value;
+    game.FPrizePool = Currency::fromDouble(33.33).value;  // 50 % of it: 16.665
+    addEntry(id, 1, 1, 0);
+    for (int i = 0; i < 1000; ++i) ASSERT_TRUE(ApplyGameEnd(statistics, game, true)) << i;
+    const StatisticsRecord r = row(id);
+    EXPECT_EQ(r.dwGames, 1000);
+    EXPECT_EQ(r.cEingezahlt, 9900.0);
+    EXPECT_EQ(r.cGewinn, 16665.0);
+}
+
+TEST_F(GameEndTest, StoredAmountsWithBinaryNoiseAreCountedFromTheNearestUnit) {
+    const int id = addContact("Noise", "", "m");
+    ASSERT_TRUE(statistics.update(id, [](StatisticsRecord& r) { r.cEingezahlt = 0.1 + 0.2; }));  // 0.30000000000000004
+    game.FEntryFee = Currency::fromDouble(0.7).value;
+    addEntry(id, 0, 0, 0);
+    ASSERT_TRUE(ApplyGameEnd(statistics, game, true));
+    EXPECT_EQ(row(id).cEingezahlt, 1.0);
+}
+
+TEST_F(GameEndTest, BestOfResultGivesTheWinnerOneWinAndOnePoint) {
+    const int challenger = addContact("C", "", "m");
+    const int challenged = addContact("D", "", "m");
+    setScore(challenged, 10);
+    ASSERT_TRUE(ApplyBestOfResult(statistics, challenger, challenged, 1));
+    ASSERT_TRUE(ApplyBestOfResult(statistics, challenger, challenged, 2));
+    ASSERT_TRUE(ApplyBestOfResult(statistics, challenger, 9999, 2));  // missing row: skipped
+    const StatisticsRecord c = row(challenger), d = row(challenged);
+    EXPECT_EQ(c.dwWins, 1);
+    EXPECT_EQ(c.dwScore, 1);
+    EXPECT_EQ(c.dwLoose, 2);
+    EXPECT_EQ(d.dwWins, 1);
+    EXPECT_EQ(d.dwScore, 11);
+    EXPECT_EQ(d.dwLoose, 1);
+    EXPECT_EQ(c.dwGames + d.dwGames, 0);
+
+    ASSERT_TRUE(StampLastGame(statistics, challenger, challenged, kToday + 0.25));
+    EXPECT_EQ(row(challenger).datLastGame, kToday + 0.25);
+    EXPECT_EQ(row(challenged).datLastGame, kToday + 0.25);
+}
+
+// Two program instances writing results into the same files at the same time lose no update.
+TEST(SharedFiles, TwoProcessesWritingStatisticsLoseNoUpdate) {
+    TempFolder folder;
+    const std::string dart = folder.file("dart.ABS"), users = folder.file("contacts.abs");
+    int a = 0, b = 0;
+    {
+        Databases dbs;
+        ASSERT_TRUE(dbs.openDartDatabase(dart, kToday));
+        ASSERT_TRUE(dbs.openUserDatabase(users));
+        StatisticsStore statistics(dbs);
+        ContactStore contacts(dbs);
+        ContactRecord c;
+        c.strNachname = "A";
+        ASSERT_TRUE(contacts.save(c, {}, 0, statistics));
+        a = c.idIndex;
+        c.idIndex = 0;
+        c.strNachname = "B";
+        ASSERT_TRUE(contacts.save(c, {}, 0, statistics));
+        b = c.idIndex;
+    }
+    constexpr int kRounds = 300;
+    auto work = [&](int winnerSide) {
+        Databases dbs;
+        if (!dbs.openDartDatabase(dart, kToday) || !dbs.openUserDatabase(users)) return false;
+        StatisticsStore statistics(dbs);
+        for (int i = 0; i < kRounds; ++i)
+            if (!ApplyBestOfResult(statistics, a, b, winnerSide)) return false;
+        return true;
+    };
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) _exit(work(2) ? 0 : 1);
+    const bool parentOk = work(1);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(parentOk);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+
+    Databases dbs;
+    ASSERT_TRUE(dbs.openDartDatabase(dart, kToday));
+    StatisticsStore statistics(dbs);
+    std::optional<StatisticsRecord> ra, rb;
+    ASSERT_TRUE(statistics.find(a, ra));
+    ASSERT_TRUE(statistics.find(b, rb));
+    EXPECT_EQ(ra->dwWins, kRounds);
+    EXPECT_EQ(ra->dwLoose, kRounds);
+    EXPECT_EQ(ra->dwScore, kRounds);
+    EXPECT_EQ(rb->dwWins, kRounds);
+    EXPECT_EQ(rb->dwLoose, kRounds);
+}
+
+}  // namespace
+}  // namespace rz::testing
