@@ -31,8 +31,9 @@ TEST(FileNameCleaner, ReplacesForbiddenCharactersAndKeepsTheLength) {
         SCOPED_TRACE(c.name);
         const std::string cleaned = CleanFileName(c.name);
         EXPECT_EQ(cleaned, c.expected);
-        if (!c.name.empty())
+        if (!c.name.empty()) {
             EXPECT_EQ(cleaned.size(), c.name.size());
+        }
     }
 }
 
