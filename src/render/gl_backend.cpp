@@ -119,6 +119,7 @@ bool GlBackend::initializeGL() {
 
 void GlBackend::releaseGL() {
     if (!program_) return;
+    releaseAtlas();
     for (auto& entry : textures_) {
         GLuint id = entry.second.id;
         if (id) glDeleteTextures(1, &id);
@@ -348,6 +349,101 @@ unsigned GlBackend::textureFor(const void* owner, const RgbaImage& image) {
 void GlBackend::textureChanged(const void* owner) {
     auto it = textures_.find(owner);
     if (it != textures_.end()) it->second.dirty = true;
+    auto slot = atlas_.find(owner);
+    if (slot != atlas_.end()) slot->second.dirty = true;
+}
+
+void GlBackend::releaseAtlas() {
+    if (atlasId_ && program_) {
+        GLuint id = atlasId_;
+        glDeleteTextures(1, &id);
+    }
+    atlasId_ = 0;
+    atlas_.clear();
+    atlasWidth_ = atlasHeight_ = 0;
+}
+
+bool GlBackend::buildAtlas() {
+    releaseAtlas();
+    if (!surface_ || !program_) return false;
+    struct Item {
+        const void* owner;
+        const RgbaImage* image;
+    };
+    std::vector<Item> items;
+    auto& lists = const_cast<RenderSurface&>(*surface_);
+    for (int i = 0; i < lists.SheetCount(); ++i) items.push_back({&lists.Sheet(i), &lists.Sheet(i).Image()});
+    for (int i = 0; i < lists.FontCount(); ++i) items.push_back({&lists.Font(i), &lists.Font(i).Image()});
+    std::erase_if(items, [this](const Item& it) { return !drawableImage(*it.image, maxTextureSize_); });
+    if (items.empty()) return false;
+    // Shelves, tallest images first; two texels of gap keep smooth sampling inside each image.
+    std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.image->height > b.image->height; });
+    int width = 2048;
+    for (const Item& it : items) width = std::max(width, it.image->width + 2);
+    if (width > maxTextureSize_) return false;
+    int x = 0, y = 0, shelf = 0;
+    for (const Item& it : items) {
+        if (x + it.image->width + 2 > width) {
+            x = 0;
+            y += shelf;
+            shelf = 0;
+        }
+        atlas_[it.owner] = {x, y, it.image->width, it.image->height, it.image->pixels.data(), false};
+        x += it.image->width + 2;
+        shelf = std::max(shelf, it.image->height + 2);
+    }
+    const int height = y + shelf;
+    if (height > maxTextureSize_) {
+        atlas_.clear();
+        return false;
+    }
+    GLuint id = 0;
+    glGenTextures(1, &id);
+    atlasId_ = id;
+    atlasWidth_ = width;
+    atlasHeight_ = height;
+    glBindTexture(GL_TEXTURE_2D, atlasId_);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    const std::vector<std::uint8_t> clear(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, clear.data());
+    for (const Item& it : items) {
+        const AtlasSlot& slot = atlas_[it.owner];
+        glTexSubImage2D(GL_TEXTURE_2D, 0, slot.x, slot.y, slot.w, slot.h, GL_RGBA, GL_UNSIGNED_BYTE,
+                        it.image->pixels.data());
+    }
+    glBindTexture(GL_TEXTURE_2D, 0);
+    ++textureUploads_;
+    return true;
+}
+
+GlBackend::TextureRef GlBackend::listTexture(const void* owner, const RgbaImage& image) {
+    if (!atlasFailed_ && program_) {
+        auto it = atlas_.find(owner);
+        if (it == atlas_.end() || it->second.w != image.width || it->second.h != image.height) {
+            // A sheet or font the atlas does not hold yet, or one whose size changed: lay it out anew.
+            atlasFailed_ = !buildAtlas();
+            it = atlas_.find(owner);
+        }
+        if (it != atlas_.end()) {
+            AtlasSlot& slot = it->second;
+            if (slot.dirty || slot.pixels != image.pixels.data()) {
+                glBindTexture(GL_TEXTURE_2D, atlasId_);
+                glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+                glTexSubImage2D(GL_TEXTURE_2D, 0, slot.x, slot.y, slot.w, slot.h, GL_RGBA, GL_UNSIGNED_BYTE,
+                                image.pixels.data());
+                glBindTexture(GL_TEXTURE_2D, 0);
+                slot.pixels = image.pixels.data();
+                slot.dirty = false;
+                ++textureUploads_;
+            }
+            return {atlasId_, slot.x, slot.y, atlasWidth_, atlasHeight_};
+        }
+    }
+    return {textureFor(owner, image), 0, 0, image.width, image.height};
 }
 
 void GlBackend::forgetTexture(const void* owner) {
@@ -363,9 +459,10 @@ void GlBackend::sprite(const SpriteSheet& sheet, const SpriteDraw& draw) {
     if (blending_ && draw.tint.a <= 0.0f) return;
     const RectI& cell = sheet.PatternRect(draw.pattern);
     if (cell.w <= 0 || cell.h <= 0) return;
-    const unsigned texture = textureFor(&sheet, sheet.Image());
-    if (!texture) return;
-    imageQuad(texture, cell, sheet.Width(), sheet.Height(), draw.x, draw.y, static_cast<float>(cell.w),
+    const TextureRef texture = listTexture(&sheet, sheet.Image());
+    if (!texture.id) return;
+    const RectI placed{cell.x + texture.offsetX, cell.y + texture.offsetY, cell.w, cell.h};
+    imageQuad(texture.id, placed, texture.width, texture.height, draw.x, draw.y, static_cast<float>(cell.w),
               static_cast<float>(cell.h), draw.rotated, draw.pivotX, draw.pivotY, draw.scaleX, draw.scaleY,
               draw.angle, draw.z, draw.tint);
 }
@@ -374,15 +471,17 @@ void GlBackend::text(const BitmapFont& font, const TextDraw& draw) {
     if (draw.text.empty()) return;
     if (blending_ && draw.tint.a <= 0.0f) return;
     const RgbaImage& image = font.Image();
-    const unsigned texture = textureFor(&font, image);
-    if (!texture) return;
+    const TextureRef texture = listTexture(&font, image);
+    if (!texture.id) return;
     const auto& glyphs = font.Glyphs();
     float pen = draw.x;
     for (char ch : draw.text) {
         const auto c = static_cast<unsigned char>(ch);
         const Glyph& glyph = glyphs[c];
         if (glyph.cell.w > 0 && glyph.cell.h > 0) {
-            imageQuad(texture, glyph.cell, image.width, image.height, pen, draw.y,
+            const RectI placed{glyph.cell.x + texture.offsetX, glyph.cell.y + texture.offsetY, glyph.cell.w,
+                               glyph.cell.h};
+            imageQuad(texture.id, placed, texture.width, texture.height, pen, draw.y,
                       static_cast<float>(glyph.cell.w) * font.Size, static_cast<float>(glyph.cell.h) * font.Size,
                       false, 0, 0, 1, 1, 0, draw.z, draw.tint);
         }

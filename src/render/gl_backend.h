@@ -90,6 +90,24 @@ private:
 
     // The texture of an image owner, uploaded if needed; 0 when the image cannot be drawn.
     unsigned textureFor(const void* owner, const RgbaImage& image);
+
+    // The surface's sprite sheets and fonts share one atlas texture, so that a frame that
+    // interleaves boxes, badges and texts still goes out in a handful of draw calls.
+    struct AtlasSlot {
+        int x = 0, y = 0, w = 0, h = 0;
+        const std::uint8_t* pixels = nullptr;
+        bool dirty = false;
+    };
+    struct TextureRef {
+        unsigned id = 0;
+        int offsetX = 0, offsetY = 0;
+        int width = 0, height = 0;  // of the texture the cell coordinates are scaled by
+    };
+    // The texture (atlas or own) for a sheet or font; id 0 when it cannot be drawn.
+    TextureRef listTexture(const void* owner, const RgbaImage& image);
+    // Lays out and uploads the atlas from the surface's lists; false when they do not fit.
+    bool buildAtlas();
+    void releaseAtlas();
     bool project(float x, float y, float z, Point& out) const;
     // Starts or continues the batch for the next `count` vertices.
     Vertex* reserve(unsigned texture, unsigned mode, int count);
@@ -118,6 +136,10 @@ private:
     int drawCallsLastFrame_ = 0;
     long textureUploads_ = 0;
     std::unordered_map<const void*, Texture> textures_;
+    unsigned atlasId_ = 0;
+    int atlasWidth_ = 0, atlasHeight_ = 0;
+    bool atlasFailed_ = false;
+    std::unordered_map<const void*, AtlasSlot> atlas_;
 };
 
 }  // namespace rz

@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QImage>
 
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 
@@ -150,6 +151,27 @@ TEST_F(Screen, TheStandingsGlideIntoPlaceAtTheEnd) {
     const int cx = 285 + static_cast<int>(main->data().view.panX) + 95;
     const int cy = 40 + static_cast<int>(main->data().view.panY) + 35;
     EXPECT_GT(brightness(shot, cx, cy), brightness(shot, 700, 300) + 40);
+}
+
+TEST_F(Screen, AFullFrameGoesOutInAHandfulOfDrawCalls) {
+    // The benchmark's frame: a 128-entry double-knockout tree, eight machines, a menu and a message.
+    start(8);
+    Tdata& d = main->data();
+    TGame& t = d.engine->AppendGame();
+    t.FName = "Freitagsturnier";
+    t.FDoubleKO = true;
+    for (int i = 0; i < 8; ++i) t.FMachines.push_back(i);
+    for (int i = 1; i <= 128; ++i) t.AddPlayer(i, "Spieler " + std::to_string(i));
+    d.engine->StartGames();
+    d.engine->DistributeGames();
+    d.view.SwitchView(0);
+    d.programMenu.Show();
+    d.ShowMessage("Das neue Turnier wurde angelegt.", 550);
+    frames(60, "full-frame");
+    const int calls = main->surface().backend().drawCallsLastFrame();
+    RecordProperty("draw_calls", calls);
+    std::printf("draw calls of the full frame: %d\n", calls);
+    EXPECT_LE(calls, 40);
 }
 
 }  // namespace
