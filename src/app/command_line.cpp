@@ -4,9 +4,8 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdlib>
 
-#include "base/ini_file.h"
+#include "host/user_store.h"
 
 namespace rz {
 
@@ -32,16 +31,6 @@ void CommandLine::ApplyPriority() const {
         (void)setpriority(PRIO_PROCESS, 0, -10);
 }
 
-int ReadLanguageIndex() {
-    std::string folder;
-    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg)
-        folder = xdg;
-    else if (const char* home = std::getenv("HOME"); home && *home)
-        folder = std::string(home) + "/.config";
-    else
-        return 0;
-    auto ini = IniFile::loadProfile(folder + "/rizazive/registry.ini");
-    return ini ? ini->readInteger("Software\\ORBEX\\TAVINOR", "LANIDX", 0) : 0;
-}
+int ReadLanguageIndex() { return UserStore().languageIndex(); }
 
 }  // namespace rz

@@ -19,8 +19,7 @@ struct CommandLine {
     void ApplyPriority() const;
 };
 
-// The language index the operator chose (0 German, otherwise English), kept per user in
-// $XDG_CONFIG_HOME/rizazive/registry.ini, key LANIDX of section "Software\ORBEX\TAVINOR".
+// The language index the operator chose (0 German, otherwise English): LANIDX of the per-user store.
 int ReadLanguageIndex();
 
 }  // namespace rz

@@ -8,12 +8,14 @@
 #include "app/command_line.h"
 #include "app/main_window.h"
 #include "app/program_folder.h"
+#include "host/theme.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Ruvu Vuveradava"));
     QApplication::setApplicationDisplayName(QStringLiteral("Ruvu Vuveradava"));
     QApplication::setQuitOnLastWindowClosed(false);
+    rz::ApplyTheme(app);
 
     std::vector<std::string> arguments(argv + 1, argv + argc);
     const rz::CommandLine commandLine = rz::CommandLine::Parse(arguments);

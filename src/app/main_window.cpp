@@ -4,7 +4,8 @@
 
 namespace rz {
 
-TfrmMain::TfrmMain(const CommandLine& commandLine, Tdata::Options options) : commandLine_(commandLine) {
+TfrmMain::TfrmMain(const CommandLine& commandLine, Tdata::Options options)
+    : commandLine_(commandLine), host_(options.languageIndex) {
     commandLine_.ApplyPriority();
     data_ = std::make_unique<Tdata>(std::move(options));
     MainSurfaceOptions surfaceOptions;
@@ -15,7 +16,7 @@ TfrmMain::TfrmMain(const CommandLine& commandLine, Tdata::Options options) : com
     window_->setTitle(QStringLiteral("Ruvu Vuveradava"));
     data_->surface.setBackend(&window_->backend());
     window_->onFrame = [this] { data_->ComposeFrame(); };
-    input_ = std::make_unique<InputDispatcher>(*data_, qtDialogs_);
+    input_ = std::make_unique<InputDispatcher>(*data_, hostDialogs_);
     input_->hooks().close = [this] { window_->close(); };
     window_->onPointerDown = [this](int x, int y, Qt::MouseButton) { input_->PointerDown(x, y); };
     window_->onPointerMove = [this](int x, int y) { input_->PointerMove(x, y); };
@@ -44,7 +45,7 @@ void TfrmMain::Show() {
 
 void TfrmMain::setDialogs(FlowDialogs* dialogs) {
     auto hooks = input_->hooks();
-    input_ = std::make_unique<InputDispatcher>(*data_, dialogs ? *dialogs : qtDialogs_, std::move(hooks));
+    input_ = std::make_unique<InputDispatcher>(*data_, dialogs ? *dialogs : hostDialogs_, std::move(hooks));
 }
 
 void TfrmMain::CloseFlow() { input_->CloseFlow(); }

@@ -6,7 +6,8 @@
 
 #include "app/command_line.h"
 #include "app/input_dispatcher.h"
-#include "app/qt_flow_dialogs.h"
+#include "app/host_flow_dialogs.h"
+#include "host/dialog_host.h"
 #include "app/tdata.h"
 #include "render/gl_main_surface.h"
 
@@ -40,7 +41,8 @@ private:
     CommandLine commandLine_;
     std::unique_ptr<Tdata> data_;
     std::unique_ptr<MainSurface> window_;
-    QtFlowDialogs qtDialogs_;
+    QtDialogHost host_;
+    HostFlowDialogs hostDialogs_{host_};
     std::unique_ptr<InputDispatcher> input_;
     bool closing_ = false;
 };

@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QTest>
 
 #include <cstdio>
 #include <filesystem>
@@ -172,6 +173,32 @@ TEST_F(Screen, AFullFrameGoesOutInAHandfulOfDrawCalls) {
     RecordProperty("draw_calls", calls);
     std::printf("draw calls of the full frame: %d\n", calls);
     EXPECT_LE(calls, 40);
+}
+
+TEST_F(Screen, EscWithAnEmptyClosePasswordClosesAndWritesTheStateFile) {
+    restoreTournament(8, false, 3, 1);
+    fs::remove(folder / "system/var/rizazive.state");
+    start(1);
+    ASSERT_EQ(main->data().engine->GameCount(), 0);
+    main->data().engine->AppendGame();  // stands for a tournament created during the evening
+    TGame& t = *main->data().engine->FGames[0];
+    t.FName = "Abend";
+    t.FMachines = {0};
+    for (int i = 1; i <= 6; ++i) t.AddPlayer(i, "Spieler " + std::to_string(i));
+    main->data().engine->StartGames();
+    bool closed = false;
+    QObject::connect(main.get(), &TfrmMain::closed, [&] { closed = true; });
+    QTest::keyClick(&main->surface(), Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(closed);
+    EXPECT_FALSE(main->surface().isVisible());
+    EXPECT_TRUE(fs::exists(folder / "system/var/rizazive.state"));
+    EXPECT_TRUE(fs::exists(folder / "system/var/rizazive.xml"));
+    TRizaZive restored;
+    restored.AddAutomat("Ger\xE4t 1");
+    ASSERT_TRUE(LoadState(restored, (folder / "system/var/rizazive.state").string()));
+    ASSERT_EQ(restored.GameCount(), 1);
+    EXPECT_EQ(restored.FGames[0]->FName, "Abend");
 }
 
 }  // namespace
