@@ -1,0 +1,224 @@
+#include <gtest/gtest.h>
+
+#include <deque>
+
+#include "app/input_dispatcher.h"
+#include "app_fixture.h"
+#include "engine/state_file.h"
+
+namespace rz::test {
+namespace {
+
+// Answers the flows' dialogs from a script and remembers what was asked.
+class ScriptedFlowDialogs final : public FlowDialogs {
+public:
+    bool PromptPassword(const std::string& prompt, std::string& entered) override {
+        prompts.push_back(prompt);
+        if (passwords.empty()) return false;
+        entered = passwords.front();
+        passwords.pop_front();
+        return true;
+    }
+    bool AskYesNo(const std::string&, const std::string& message, const std::string&) override {
+        questions.push_back(message);
+        return yes;
+    }
+    void Message(const std::string& caption, const std::string& message, const std::string&) override {
+        messages.push_back(caption + "|" + message);
+    }
+
+    std::deque<std::string> passwords;
+    bool yes = true;
+    std::vector<std::string> prompts, questions, messages;
+};
+
+class Input : public AppFixture {
+protected:
+    InputDispatcher& dispatcher(int machines = 1) {
+        make(machines);
+        input = std::make_unique<InputDispatcher>(*data, dialogs);
+        input->hooks().close = [this] { ++closes; };
+        return *input;
+    }
+    TGame& tournament(const std::string& name, int entries = 8) {
+        TGame& t = data->engine->AppendGame();
+        t.FName = name;
+        t.FMachines = {0};
+        for (int i = 1; i <= entries; ++i) t.AddPlayer(i, "Spieler " + std::to_string(i));
+        data->engine->StartGames();
+        data->engine->DistributeGames();
+        return t;
+    }
+    void showTree(int index) {
+        data->engine->FShowGame = index;
+        data->view.transitionActive = false;
+        data->view.panX = data->view.targetX = 0;
+        data->view.panY = data->view.targetY = 32;
+        for (int i = 0; i < 400; ++i) data->engine->AnimateTree();
+    }
+
+    ScriptedFlowDialogs dialogs;
+    std::unique_ptr<InputDispatcher> input;
+    int closes = 0;
+};
+
+TEST_F(Input, MenuEdgesAreExclusiveAndAnyPressHidesTheMenu) {
+    InputDispatcher& in = dispatcher();
+    int settings = 0;
+    in.hooks().settings = [&] { ++settings; };
+    data->programMenu.X = 0;
+    data->programMenu.Show();
+    in.PointerDown(0, 480);  // on the left edge: outside, the menu still hides
+    EXPECT_EQ(settings, 0);
+    data->programMenu.Show();
+    in.PointerDown(1, 480);  // second entry
+    EXPECT_EQ(settings, 1);
+}
+
+TEST_F(Input, SideButtonBoxesAreInclusive) {
+    InputDispatcher& in = dispatcher();
+    data->engine->FShowGame = kBestOfView;
+    data->view.FillSideButtons();
+    for (auto& b : data->view.sideButtons) b.x = 0;
+    std::vector<std::string> loaded;
+    in.hooks().loadRanking = [&](const char* sex) { loaded.emplace_back(sex); };
+    in.PointerDown(20, 300);
+    EXPECT_TRUE(data->view.sideButtons[1].selected);
+    in.PointerDown(42, 345 + 66);  // the corner of button 2
+    EXPECT_TRUE(data->view.sideButtons[2].selected);
+    EXPECT_FALSE(data->view.sideButtons[1].selected);
+    EXPECT_EQ(loaded, (std::vector<std::string>{"m", "w"}));
+    in.PointerDown(20, 420);  // only in button 3's box (button 2 reaches down to 411)
+    EXPECT_TRUE(data->view.ladderMode);
+}
+
+TEST_F(Input, MachineRowsTakeResultsByHalfAndStampThePlayers) {
+    InputDispatcher& in = dispatcher(2);
+    TGame& t = tournament("Cup");
+    int stamps = 0;
+    in.hooks().stampLastGame = [&](PGameItem) { ++stamps; };
+    in.PointerDown(700, 10);  // row 0, idle: takes match 1
+    PGameItem first = t.FindGame(1);
+    ASSERT_EQ(data->engine->Automaten()[0].FActiveGame, first);
+    in.PointerDown(399, 35);  // row 0 still (35 div 36), left half: player 1 wins
+    EXPECT_EQ(first->Winner, first->Player1);
+    EXPECT_EQ(stamps, 1);
+    EXPECT_TRUE(fs::exists(data->folders.stateFile())) << "every result is written at once";
+    in.PointerDown(400, 20);  // right half: player 2 of match 2 wins
+    EXPECT_EQ(t.FindGame(2)->Winner, t.FindGame(2)->Player2);
+    in.PointerDown(500, 36 * 2 + 5);  // below the machine rows: a drag starts
+    EXPECT_TRUE(in.Dragging());
+    in.PointerMove(520, 90);
+    EXPECT_FLOAT_EQ(data->view.targetX, 20);
+    in.PointerUp();
+    EXPECT_FALSE(in.Dragging());
+}
+
+TEST_F(Input, APressOnAByeMatchDecidesItAndAFinishedMatchIgnoresPresses) {
+    InputDispatcher& in = dispatcher();
+    TGame& t = tournament("Cup", 5);  // one first-round match holds the bye
+    showTree(0);
+    PGameItem bye = nullptr;
+    for (auto& g : t.FRounds[0]->Games)
+        if (g->Player1->ID == 0 || g->Player2->ID == 0) bye = g.get();
+    ASSERT_NE(bye, nullptr);
+    const int real = bye->Player1->ID != 0 ? bye->Player1->ID : bye->Player2->ID;
+    const auto at = [&](PGameItem g) {
+        return std::make_pair(static_cast<int>(g->X + data->view.targetX) + 95, static_cast<int>(g->Y + data->view.targetY) + 35);
+    };
+    auto [bx, by] = at(bye);
+    in.PointerDown(bx, by);
+    EXPECT_EQ(bye->State, gsFinished);
+    ASSERT_NE(bye->Winner, nullptr);
+    EXPECT_EQ(bye->Winner->ID, real);
+    const auto machine = data->engine->Automaten()[0].FActiveGame;
+    in.PointerDown(bx, by);  // finished: nothing changes
+    EXPECT_EQ(data->engine->Automaten()[0].FActiveGame, machine);
+}
+
+TEST_F(Input, TabsAreFoundFromTheTabStartAndTheCloseIconDeletes) {
+    InputDispatcher& in = dispatcher();
+    data->view.LayoutTabBar(2 | 8);  // two buttons: tabs start at 110
+    tournament("Eins");
+    TGame& two = tournament("Zwei");
+    two.FRunning = false;  // an ended tournament is deleted without a question
+    data->engine->FShowGame = 0;
+    in.PointerDown(109, 580);
+    EXPECT_FALSE(data->view.transitionActive) << "left of the tab start selects nothing";
+    in.PointerDown(110 + 170 + 10, 580);
+    EXPECT_TRUE(data->view.transitionActive);
+    EXPECT_EQ(data->view.transitionTarget, 1);
+    EXPECT_TRUE(data->view.delayedMenuPending) << "a press on another tab prepares the long-press menu";
+    in.PointerUp();
+    EXPECT_FALSE(data->view.delayedMenuPending);
+    clock.advance(300);
+    data->view.transitionActive = false;
+    in.PointerDown(110 + 170 + 150, 580);  // the close icon of "Zwei"
+    EXPECT_TRUE(dialogs.questions.empty());
+    ASSERT_EQ(data->engine->GameCount(), 1);
+    EXPECT_EQ(data->engine->FGames[0]->FName, "Eins");
+}
+
+TEST_F(Input, ClosingARunningTournamentAsksAndChecksThePassword) {
+    InputDispatcher& in = dispatcher();
+    data->settings.pwClose = "geheim";
+    tournament("Eins");
+    data->engine->FShowGame = 0;
+    dialogs.passwords = {"falsch"};
+    in.PointerDown(150, 580);
+    EXPECT_EQ(dialogs.questions.size(), 1u);
+    EXPECT_EQ(data->engine->GameCount(), 1) << "a wrong password does nothing";
+    clock.advance(300);
+    dialogs.passwords = {"geheim"};
+    in.PointerDown(150, 580);
+    EXPECT_EQ(data->engine->GameCount(), 0);
+    TRizaZive restored;
+    restored.AddAutomat("Ger\xE4t 1");
+    LoadState(restored, data->folders.stateFile());
+    EXPECT_EQ(restored.GameCount(), 0) << "a deleted tournament does not come back after a restart";
+}
+
+TEST_F(Input, TwoPressesOnATabWithinAQuarterSecondAddPlayers) {
+    InputDispatcher& in = dispatcher();
+    tournament("Eins");
+    data->engine->FShowGame = 0;
+    int adds = 0;
+    in.hooks().addPlayers = [&](int entry) {
+        EXPECT_EQ(entry, 1);
+        ++adds;
+        return true;
+    };
+    in.PointerDown(50, 580);
+    clock.advance(200);
+    in.PointerDown(50, 580);
+    EXPECT_EQ(adds, 1);
+    clock.advance(300);
+    in.PointerDown(50, 580);
+    EXPECT_EQ(adds, 1);
+    EXPECT_TRUE(data->tournamentMenu.Visible()) << "a single press on the shown tab opens its menu";
+}
+
+TEST_F(Input, KeysFollowTheirOrderAndPasswordsGuardTheFlows) {
+    InputDispatcher& in = dispatcher();
+    const ShortCut ctrlAlt = {0, ShortCut::ControlModifier | ShortCut::AltModifier};
+    in.KeyDown({'D', ctrlAlt.modifiers});
+    in.KeyDown({'D', ctrlAlt.modifiers});
+    EXPECT_FALSE(data->view.debugMode) << "pressed twice, debug mode is off again";
+    in.KeyDown({vk::Escape, 0});
+    EXPECT_EQ(closes, 1) << "an empty close password closes at once";
+    data->settings.pwClose = "x";
+    dialogs.passwords = {"y"};
+    in.KeyDown({vk::Escape, 0});
+    EXPECT_EQ(closes, 1) << "a wrong password leaves the program running";
+    int resets = 0;
+    in.hooks().resetStatistics = [&] { ++resets; };
+    in.KeyDown({'R', ctrlAlt.modifiers});
+    EXPECT_EQ(resets, 1);
+    EXPECT_EQ(dialogs.messages.back(), "Reset data|Reset of all statistics - done");
+    for (int i = 0; i < 3; ++i) tournament("T" + std::to_string(i));
+    in.NewTournamentFlow();
+    EXPECT_EQ(dialogs.messages.back(), data->lan.text(28) + "|" + data->lan.text(50));
+}
+
+}  // namespace
+}  // namespace rz::test
