@@ -29,7 +29,10 @@ void foldFunction(sqlite3_context* context, int argc, sqlite3_value** argv) {
     sqlite3_result_text(context, folded.data(), static_cast<int>(folded.size()), SQLITE_TRANSIENT);
 }
 
+// WAL for sharing between program instances; a page cache large enough for the statistics
+// and the name index of a venue's whole contact list.
 bool setWal(SqliteDb& db, const char* schema) {
+    if (!db.exec(std::string("PRAGMA ") + schema + ".cache_size=-16384")) return false;
     Statement mode(db, std::string("PRAGMA ") + schema + ".journal_mode=WAL");
     if (!mode.step()) return mode.failed() ? false : db.fail("journal mode", "no answer");
     if (mode.textAt(0) != "wal") return db.fail(std::string(schema) + " journal mode", "WAL refused: " + mode.textAt(0));
@@ -203,6 +206,9 @@ CREATE TABLE IF NOT EXISTS contacts.tblUser (
   bmpLarge BLOB
 );
 CREATE INDEX IF NOT EXISTS contacts.idxName ON tblUser (strNachname, strNick);
+-- The names by player number without touching the rows, whose pictures spread them over
+-- many pages: the rankings join every statistics row to its contact through it.
+CREATE INDEX IF NOT EXISTS contacts.idxPlayerName ON tblUser (idIndex, strNachname, strVorname);
 )sql");
 }
 

@@ -107,7 +107,7 @@ bool StatisticsStore::query(const char* where, const std::string* sex, std::vect
     // The join to the contact table drops statistics rows whose contact no longer exists.
     Statement select(dbs_.db(), std::string("SELECT ") + kColumns +
                                     ", c.strNachname, c.strVorname FROM main.tblUser s "
-                                    "JOIN contacts.tblUser c ON c.idIndex = s.idxUserID WHERE " +
+                                    "JOIN contacts.tblUser c INDEXED BY idxPlayerName ON c.idIndex = s.idxUserID WHERE " +
                                     where);
     if (sex) select.bindText(1, toDbText(*sex, kSexBytes));
     while (select.step()) {
