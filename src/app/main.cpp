@@ -26,6 +26,6 @@ int main(int argc, char** argv) {
 
     rz::TfrmMain main(commandLine, options);
     QObject::connect(&main, &rz::TfrmMain::closed, &app, &QApplication::quit, Qt::QueuedConnection);
-    main.Show();
+    if (!main.Show()) return 1;
     return QApplication::exec();
 }

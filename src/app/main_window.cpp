@@ -18,6 +18,11 @@ TfrmMain::TfrmMain(const CommandLine& commandLine, Tdata::Options options)
     window_->onFrame = [this] { data_->ComposeFrame(); };
     input_ = std::make_unique<InputDispatcher>(*data_, hostDialogs_);
     input_->hooks().close = [this] { window_->close(); };
+    input_->hooks().stampLastGame = [this](PGameItem game) { data_->StampLastGame(game); };
+    input_->hooks().resetStatistics = [this] { data_->ResetStatistics(); };
+    input_->hooks().loadRanking = [this](const char* sex) {
+        if (data_->loadRanking) data_->loadRanking(sex);
+    };
     window_->onPointerDown = [this](int x, int y, Qt::MouseButton) { input_->PointerDown(x, y); };
     window_->onPointerMove = [this](int x, int y) { input_->PointerMove(x, y); };
     window_->onPointerUp = [this](int, int) { input_->PointerUp(); };
@@ -37,10 +42,16 @@ TfrmMain::~TfrmMain() {
     if (!closing_) FormClose();
 }
 
-void TfrmMain::Show() {
+bool TfrmMain::Show() {
+    if (!data_->StartupError().empty()) {
+        host_.Message("Error", data_->StartupError(), {});
+        closing_ = true;  // nothing was started, so nothing is written at the end
+        return false;
+    }
     window_->showSurface();
     data_->ShowScreen();
     window_->setTimerEnabled(true);
+    return true;
 }
 
 void TfrmMain::setDialogs(FlowDialogs* dialogs) {

@@ -21,8 +21,10 @@ public:
     TfrmMain(const CommandLine& commandLine, Tdata::Options options);
     ~TfrmMain() override;
 
-    // Shows the window, loads the graphics and starts the frames.
-    void Show();
+    // Shows the window, loads the graphics and starts the frames. When start-up failed (a
+    // database could not be opened) it shows the message instead and returns false: the program
+    // then ends without ever showing a half-working screen.
+    bool Show();
     // The close flow: the close password, the settings saved, the window closed.
     void CloseFlow();
 

@@ -3,6 +3,9 @@
 #include <filesystem>
 
 #include "base/tdatetime.h"
+#include "db/device_store.h"
+#include "db/game_end.h"
+#include "views/player_pictures.h"
 #include "engine/state_file.h"
 #include "settings/settings_file.h"
 
@@ -32,8 +35,15 @@ Tdata::Tdata(Options options)
     // The engine with the venue's machines; the draw is seeded from the clock.
     engine = std::make_unique<TRizaZive>(clock, &random_);
     std::vector<MachineRecord> machines;
-    if (options.machines) machines = options.machines();
-    if (machines.empty()) machines.push_back({"Ger\xE4t 1", 0xFF0000, 0xFFFFFF});
+    if (options.machines) {
+        machines = options.machines();
+        if (machines.empty()) machines.push_back({"Ger\xE4t 1", 0xFF0000, 0xFFFFFF});
+    } else if (!OpenDatabases(machines)) {
+        // The program cannot work without both databases: the caller shows the message and
+        // ends in an orderly way. The engine still exists, so nothing below has to check.
+        engine = std::make_unique<TRizaZive>(clock, &random_);
+        return;
+    }
     for (const MachineRecord& m : machines) {
         engine->AddAutomat(m.name);
         TAutomatItem2& added = engine->Automaten()[engine->Automaten().Count() - 1];
@@ -56,7 +66,52 @@ Tdata::Tdata(Options options)
     };
 }
 
-Tdata::~Tdata() = default;
+Tdata::~Tdata() { databases.close(); }
+
+bool Tdata::OpenDatabases(std::vector<MachineRecord>& machines) {
+    std::error_code ec;
+    fs::create_directories(folders.databaseFolder(), ec);
+    if (!databases.openDartDatabase(folders.databaseFolder() + "dart.ABS", clock->now())) {
+        startupError_ = "Failed to load Dart database";
+        return false;
+    }
+    if (!databases.openUserDatabase(folders.databaseFolder() + "contacts.abs")) {
+        startupError_ = "Failed to load User database";
+        return false;
+    }
+    statistics = std::make_unique<StatisticsStore>(databases);
+    contacts = std::make_unique<ContactStore>(databases);
+    std::vector<DeviceRecord> devices;
+    if (!DeviceStore(databases).readMachines(devices)) {
+        startupError_ = "Failed to load Dart database";
+        return false;
+    }
+    for (const DeviceRecord& d : devices) machines.push_back({d.strName, d.dwBgColor, d.dwTextColor});
+    largePictures = [this](int id, Picture& into) {
+        RgbaImage image;
+        if (!contacts || !LoadLargePicture(*contacts, id, image)) return false;
+        into.LoadFromBitmap(image);
+        return !into.Empty();
+    };
+    return true;
+}
+
+void Tdata::GameEnded(int gameIndex) {
+    TGame* game = engine->Game(gameIndex);
+    if (!game) return;
+    if (statistics) ApplyGameEnd(*statistics, *game, settings.AutoCalcReview);
+    if (loadRanking) loadRanking("m");
+    view.Home();
+}
+
+void Tdata::StampLastGame(PGameItem game) {
+    if (!statistics || !game) return;
+    const int a = game->Player1 ? game->Player1->ID : 0;
+    const int b = game->Player2 ? game->Player2->ID : 0;
+    rz::StampLastGame(*statistics, a, b, clock->now());
+}
+
+bool Tdata::ResetStatistics() { return statistics && statistics->resetStatistics(); }
 
 void Tdata::ConnectEngineEvents() {
     engine->OnDrawItem = [this](TRizaZive&, float x, float y, float a, PGameItem item) {
@@ -70,6 +125,7 @@ void Tdata::ConnectEngineEvents() {
             view.Home();
         }
     };
+    engine->OnGameEnd = [this](TAutomatItem2&, int gameIndex) { GameEnded(gameIndex); };
     engine->OnTitlePlayerChange = [this](TRizaZive&, PGameItem item, std::uint8_t part) {
         TitlePlayerChanged(titlePictures, largePictures, item, part, pendingBestOf);
     };
@@ -118,6 +174,9 @@ void Tdata::ShowMessage(const std::string& text, int width) { view.ShowMessage(t
 
 bool Tdata::SaveState() { return rz::SaveState(*engine, folders.stateFile()); }
 
-void Tdata::Shutdown() { SaveState(); }
+void Tdata::Shutdown() {
+    SaveState();
+    databases.close();
+}
 
 }  // namespace rz

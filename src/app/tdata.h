@@ -11,6 +11,9 @@
 #include "app/view_state.h"
 #include "base/clock.h"
 #include "base/random.h"
+#include "db/contact_store.h"
+#include "db/databases.h"
+#include "db/statistics_store.h"
 #include "engine/rizazive.h"
 #include "lang/zv_lan.h"
 #include "render/render_surface.h"
@@ -35,7 +38,8 @@ public:
         std::string programFolder;
         int languageIndex = 0;  // 0 German, otherwise English
         Clock* clock = nullptr;
-        // The machines of the device table; empty: one machine "Gerät 1", blue with white text.
+        // Stands in for the device table when set (tests); otherwise the machines come from the
+        // statistics database, which gets one machine "Gerät 1" on its first start.
         std::function<std::vector<MachineRecord>()> machines;
     };
 
@@ -53,11 +57,24 @@ public:
     void Shutdown();
 
     void LoadBackgroundPicture();
+    // Empty when start-up went well; otherwise the message for the operator ("Failed to load
+    // Dart database"), after which the program ends.
+    const std::string& StartupError() const { return startupError_; }
+    // Stamps both players' last game (a result is being entered on a machine row).
+    void StampLastGame(PGameItem game);
+    // Ctrl+Alt+R: every player's statistics back to zero.
+    bool ResetStatistics();
+    bool HasDatabases() const { return statistics != nullptr; }
     // The shown view: a tournament index, kBestOfView or kStartView.
     int ShownView() const { return engine->FShowGame; }
     void ShowMessage(const std::string& text, int width = 550);
 
     ProgramFolders folders;
+    Databases databases;
+    std::unique_ptr<StatisticsStore> statistics;  // null without databases
+    std::unique_ptr<ContactStore> contacts;
+    // Rebuilds the statistics ranking for "m", "w" or "" (all); set by the ranking view.
+    std::function<void(const char* sex)> loadRanking;
     int languageIndex = 0;
     Clock* clock;
     TzvLan lan;
@@ -77,6 +94,8 @@ public:
     std::vector<std::string> drawMessages;
 
 private:
+    bool OpenDatabases(std::vector<MachineRecord>& machines);
+    void GameEnded(int gameIndex);
     void ConnectEngineEvents();
     void DrawTabBarAndSideButtons();
     void DrawMessageBox();
@@ -84,6 +103,7 @@ private:
     void StepSideButtons();
 
     SeededRandom random_;
+    std::string startupError_;
     TreeDrawContext tree_;
     BannerContext banner_;
 };

@@ -52,7 +52,7 @@ protected:
         CommandLine line;
         line.window = true;
         main = std::make_unique<TfrmMain>(line, options);
-        main->Show();
+        ASSERT_TRUE(main->Show());
         main->surface().setTimerEnabled(false);  // the test draws the frames itself
         QElapsedTimer waited;
         waited.start();
