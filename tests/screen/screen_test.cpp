@@ -154,6 +154,31 @@ TEST_F(Screen, TheStandingsGlideIntoPlaceAtTheEnd) {
     EXPECT_GT(brightness(shot, cx, cy), brightness(shot, 700, 300) + 40);
 }
 
+TEST_F(Screen, ALongPressOnATabOpensItsMenuAndAShortOneDoesNot) {
+    restoreTournament(8, false, 1, 1);
+    start(1);
+    Tdata& d = main->data();
+    d.engine->AppendGame().FName = "Zweites";  // a second tab
+    frames(50, "tabs");  // the start view has faded to the best-of view
+    const int tabStart = d.view.TabStart();
+    const QPoint tab(tabStart + 60, 585);
+    // A short press switches to the tournament only.
+    QTest::mousePress(&main->surface(), Qt::LeftButton, {}, tab);
+    frames(10, "tab-short");
+    QTest::mouseRelease(&main->surface(), Qt::LeftButton, {}, tab);
+    frames(60, "tab-short");
+    EXPECT_FALSE(d.tournamentMenu.Visible());
+    EXPECT_EQ(d.ShownView(), 0);
+    // A long press on the other tab switches and opens its menu after half a second.
+    clock.advance(400);
+    const QPoint other(tabStart + 170 + 60, 585);
+    QTest::mousePress(&main->surface(), Qt::LeftButton, {}, other);
+    frames(60, "tab-long");
+    EXPECT_TRUE(d.tournamentMenu.Visible());
+    QTest::mouseRelease(&main->surface(), Qt::LeftButton, {}, other);
+    EXPECT_EQ(d.ShownView(), 1);
+}
+
 TEST_F(Screen, AFullFrameGoesOutInAHandfulOfDrawCalls) {
     // The benchmark's frame: a 128-entry double-knockout tree, eight machines, a menu and a message.
     start(8);

@@ -1,0 +1,55 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "app_fixture.h"
+#include "db/device_store.h"
+
+namespace rz::test {
+namespace {
+
+class Startup : public AppFixture {
+protected:
+    Tdata& makeWithDatabases() {
+        Tdata::Options options;
+        options.programFolder = folder.string();
+        options.clock = &clock;
+        data = std::make_unique<Tdata>(options);
+        return *data;
+    }
+};
+
+TEST_F(Startup, TheFirstStartCreatesBothDatabasesWithOneMachine) {
+    Tdata& first = makeWithDatabases();
+    EXPECT_TRUE(first.StartupError().empty());
+    ASSERT_EQ(first.engine->Automaten().Count(), 1);
+    EXPECT_EQ(first.engine->Automaten()[0].FName, "Ger\xE4t 1");
+    EXPECT_EQ(first.engine->Automaten()[0].FBgColor, 0xFF0000);
+    EXPECT_TRUE(fs::exists(folder / "database/dart.ABS"));
+    EXPECT_TRUE(fs::exists(folder / "database/contacts.abs"));
+    // A second machine added by the operator; the next start creates no default machine again.
+    DeviceRecord second;
+    second.strName = "Ger\xE4t 2";
+    second.dwBgColor = 0x0000FF;
+    second.dwTextColor = 0xFFFFFF;
+    ASSERT_TRUE(DeviceStore(first.databases).insert(second, clock.now()));
+    data.reset();
+    Tdata& again = makeWithDatabases();
+    ASSERT_EQ(again.engine->Automaten().Count(), 2);
+    EXPECT_EQ(again.engine->Automaten()[1].FName, "Ger\xE4t 2");
+}
+
+TEST_F(Startup, AnUnreadableDatabaseStopsTheStartWithItsMessage) {
+    fs::create_directories(folder / "database");
+    std::ofstream(folder / "database/dart.ABS") << std::string(4096, 'x');
+    Tdata& d = makeWithDatabases();
+    EXPECT_EQ(d.StartupError(), "Failed to load Dart database");
+    EXPECT_FALSE(d.HasDatabases());
+    data.reset();
+    fs::remove(folder / "database/dart.ABS");
+    std::ofstream(folder / "database/contacts.abs") << std::string(4096, 'y');
+    EXPECT_EQ(makeWithDatabases().StartupError(), "Failed to load User database");
+}
+
+}  // namespace
+}  // namespace rz::test
