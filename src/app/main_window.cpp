@@ -48,6 +48,7 @@ bool TfrmMain::Show() {
         closing_ = true;  // nothing was started, so nothing is written at the end
         return false;
     }
+    if (!data_->iconError.empty()) host_.Message("Error", data_->iconError, {});
     window_->showSurface();
     data_->ShowScreen();
     window_->setTimerEnabled(true);

@@ -3,6 +3,8 @@
 #include <filesystem>
 
 #include "base/tdatetime.h"
+#include "container/decompression_error.h"
+#include "container/resource_container.h"
 #include "db/device_store.h"
 #include "db/game_end.h"
 #include "views/player_pictures.h"
@@ -64,6 +66,24 @@ Tdata::Tdata(Options options)
     surface.onMessage = [this](const std::string& text) {
         if (drawMessages.size() < 16) drawMessages.push_back(text);
     };
+    LoadIconSets();
+}
+
+void Tdata::LoadIconSets() {
+    // A missing container means no icons and no message; a damaged one is reported once.
+    std::error_code ec;
+    if (!fs::exists(folders.resourceContainer(), ec)) return;
+    ResourceContainer container;
+    try {
+        if (!container.open(folders.resourceContainer())) return;
+    } catch (const DecompressionError& e) {
+        iconError = e.what();
+        return;
+    }
+    for (std::size_t i = 0; i < iconSets.size(); ++i) {
+        std::span<const std::uint8_t> bytes;
+        if (container.find(kIconSetNames[i], bytes)) iconSets[i].assign(bytes.begin(), bytes.end());
+    }
 }
 
 Tdata::~Tdata() { databases.close(); }

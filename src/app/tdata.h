@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -87,6 +88,16 @@ public:
     TdgMenu tournamentMenu{125, 420};
     TdgMenu programMenu{0, 420};
     ViewState view;
+    // The dialogs' icon sets from the resource container, as stored (PNG strips): 16 and 24
+    // pixels, each normal, disabled and highlighted ("XP16e.icl", "XP16d.icl", "XP16h.icl", ...).
+    // Missing entries stay empty.
+    std::array<std::string, 6> iconSets;
+    static constexpr const char* kIconSetNames[6] = {"XP16e.icl", "XP16d.icl", "XP16h.icl",
+                                                     "XP24e.icl", "XP24d.icl", "XP24h.icl"};
+    // The decompression error of a damaged resource container, shown once at start; the program
+    // then runs without icons.
+    std::string iconError;
+
     // Draws the best-of view (statistics ranking or ladder); set by the views that own it.
     std::function<void(RenderSurface&, float fade)> drawBestView;
     const BestOfPairing* pendingBestOf = nullptr;
@@ -95,6 +106,7 @@ public:
 
 private:
     bool OpenDatabases(std::vector<MachineRecord>& machines);
+    void LoadIconSets();
     void GameEnded(int gameIndex);
     void ConnectEngineEvents();
     void DrawTabBarAndSideButtons();

@@ -51,5 +51,23 @@ TEST_F(Startup, AnUnreadableDatabaseStopsTheStartWithItsMessage) {
     EXPECT_EQ(makeWithDatabases().StartupError(), "Failed to load User database");
 }
 
+TEST_F(Startup, TheIconSetsComeFromTheResourceContainerAndADamagedOneIsReported) {
+    const fs::path built = fs::path(RIZAZIVE_BUILD_DIR) / "system/shared/rizazive.c3c";
+    if (!fs::exists(built)) GTEST_SKIP() << "the graphics generator has not run";
+    fs::create_directories(folder / "system/shared");
+    fs::copy_file(built, folder / "system/shared/rizazive.c3c");
+    Tdata& d = make();
+    EXPECT_TRUE(d.iconError.empty());
+    for (const std::string& set : d.iconSets) EXPECT_FALSE(set.empty());
+    data.reset();
+    std::string bytes(fs::file_size(built), '\0');
+    std::ifstream(built, std::ios::binary).read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(bytes.size() / 2);  // cut in the middle
+    std::ofstream(folder / "system/shared/rizazive.c3c", std::ios::binary | std::ios::trunc) << bytes;
+    Tdata& damaged = make();
+    EXPECT_FALSE(damaged.iconError.empty());
+    EXPECT_EQ(damaged.engine->Automaten().Count(), 1) << "the program runs on without icons";
+}
+
 }  // namespace
 }  // namespace rz::test
