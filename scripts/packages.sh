@@ -2,7 +2,7 @@
 # only those that are missing, quietly.
 RIZAZIVE_PACKAGES=(
   cmake ninja-build g++ clang libclang-rt-14-dev
-  libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev libsqlite3-dev
+  libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev sqlite3 libsqlite3-dev
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libxkbcommon-dev libvulkan-dev
   libgl-dev libglx-mesa0 libgl1-mesa-dri
   xvfb xauth xdotool fonts-dejavu-core
