@@ -125,7 +125,7 @@ TEST_F(StatisticsRankingTest, NeedsThreePlayersWithPointsAndOrdersThemByScore) {
         EXPECT_EQ(ranking.Items().size(), c.expected);
         draw();
         EXPECT_EQ(recorder.texts().size(), c.expected ? 2 * 3 + 3 * (c.expected - 3) : 0u);
-        if (c.expected == 0) EXPECT_EQ(ranking.Top3Count(), 0);
+        if (c.expected == 0) { EXPECT_EQ(ranking.Top3Count(), 0); }
     }
     // Best first; the player without points is not ranked.
     EXPECT_THAT(names(), ::testing::ElementsAre("P4 VP4", "P3 VP3", "P2 VP2", "P1 VP1", "P0 VP0"));
@@ -331,7 +331,7 @@ TEST_F(StatisticsRankingTest, OnlyTheVisibleCardsAndRowsAreDrawn) {
         EXPECT_EQ(recorder.findSprites(1, 0).size(), c.cards);
         const auto rows = recorder.findSprites(0, 22);
         ASSERT_EQ(rows.size(), c.rows);
-        if (c.rows > 0) EXPECT_EQ(rows.front()->sprite.y, c.firstRowY);
+        if (c.rows > 0) { EXPECT_EQ(rows.front()->sprite.y, c.firstRowY); }
         // Each drawn card carries its two texts, each row its three.
         EXPECT_EQ(recorder.texts().size(), 2 * c.cards + 3 * c.rows);
     }
@@ -421,8 +421,8 @@ TEST_F(StatisticsRankingTest, DrawsAtScreenDepthWhateverTheZoomAndRestoresIt) {
     for (int f = 0; f < 4; ++f) surface.Font(f).ZAxis = 501;
     draw();
     for (const Call& c : recorder.calls()) {
-        if (c.kind == Kind::Sprite) EXPECT_EQ(c.sprite.z, 0);
-        if (c.kind == Kind::Text) EXPECT_EQ(c.text.z, 1);
+        if (c.kind == Kind::Sprite) { EXPECT_EQ(c.sprite.z, 0); }
+        if (c.kind == Kind::Text) { EXPECT_EQ(c.text.z, 1); }
     }
     EXPECT_EQ(surface.Sheet(0).ZAxis, 500);
     EXPECT_EQ(surface.Sheet(1).ZAxis, 500);
