@@ -1,0 +1,467 @@
+#include "dialogs/uUser.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QFontDatabase>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cstdio>
+#include <optional>
+#include <vector>
+
+#include "base/tdatetime.h"
+#include "db/databases.h"
+#include "db/game_end.h"
+#include "db/statistics_store.h"
+#include "dialogs/small_touch_list.h"
+#include "dialogs/small_translation.h"
+#include "dialogs/uDlgDate.h"
+#include "dialogs/uUserImage.h"
+#include "host/dialog_host.h"
+#include "host/qt_text.h"
+#include "lang/zv_lan.h"
+#include "settings/game_data.h"
+#include "views/player_pictures.h"
+
+namespace rz {
+
+namespace {
+
+constexpr int kPhotoSide = 42;
+constexpr int kRatingMarks = 5;
+
+enum Field { Vorname, Nachname, Nick, Telefon, Mobil, Mail, Web, Adresse, PLZ, Ort };
+
+QString money(double amount) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%8.2f", amount);
+    return QString::fromLatin1(text);
+}
+
+}  // namespace
+
+TfrmUser::TfrmUser(TfrmUserServices services, QWidget* parent)
+    : QDialog(parent, Qt::FramelessWindowHint), s_(std::move(services)), contacts_(s_.databases) {
+    setObjectName(QStringLiteral("frmUser"));
+    setWindowTitle(QStringLiteral("Kontakt"));
+
+    const auto makeField = [this](Field f, const char* name, QWidget* owner) {
+        auto* edit = new QLineEdit(owner);
+        edit->setObjectName(QString::fromLatin1(name));
+        edit->setReadOnly(true);
+        edit->installEventFilter(this);
+        fields_[f] = edit;
+        return edit;
+    };
+    const auto makeLabel = [](const char* name, const QString& text, QWidget* owner) {
+        auto* label = new QLabel(text, owner);
+        label->setObjectName(QString::fromLatin1(name));
+        return label;
+    };
+
+    auto* layout = new QVBoxLayout(this);
+    auto* columns = new QHBoxLayout();
+    auto* left = new QVBoxLayout();
+    auto* right = new QVBoxLayout();
+
+    // Name
+    auto* gbName = new QGroupBox(QStringLiteral("Name"), this);
+    gbName->setObjectName(QStringLiteral("gbName"));
+    auto* nameGrid = new QGridLayout(gbName);
+    nameGrid->addWidget(makeLabel("lVorname", QStringLiteral("Vorname:"), gbName), 0, 0);
+    nameGrid->addWidget(makeField(Vorname, "edVorname", gbName), 0, 1);
+    nameGrid->addWidget(makeLabel("lNachname", QStringLiteral("Nachname:"), gbName), 1, 0);
+    nameGrid->addWidget(makeField(Nachname, "edNachname", gbName), 1, 1);
+    nameGrid->addWidget(makeLabel("lNick", QStringLiteral("Spitzname:"), gbName), 2, 0);
+    nameGrid->addWidget(makeField(Nick, "edNick", gbName), 2, 1);
+    left->addWidget(gbName);
+    edVorname_ = fields_[Vorname];
+    edNachname_ = fields_[Nachname];
+
+    // Daten
+    auto* gbDaten = new QGroupBox(QStringLiteral("Daten"), this);
+    gbDaten->setObjectName(QStringLiteral("gbDaten"));
+    auto* dataGrid = new QGridLayout(gbDaten);
+    dataGrid->addWidget(makeLabel("lGeburtsdatum", QStringLiteral("Geburtsdatum:"), gbDaten), 0, 0);
+    btnGeburtsdatum_ = new QPushButton(gbDaten);
+    btnGeburtsdatum_->setObjectName(QStringLiteral("btnGeburtsdatum"));
+    dataGrid->addWidget(btnGeburtsdatum_, 0, 1);
+    dataGrid->addWidget(makeLabel("lGeschlecht", QStringLiteral("Geschlecht:"), gbDaten), 1, 0);
+    cbGeschlecht_ = new TouchPickList(gbDaten);
+    cbGeschlecht_->setObjectName(QStringLiteral("cbGeschlecht"));
+    cbGeschlecht_->setItems({QStringLiteral("Männlich"), QStringLiteral("Weiblich")});
+    dataGrid->addWidget(cbGeschlecht_, 1, 1);
+    ppUserImage_ = new QWidget(gbDaten);
+    ppUserImage_->setObjectName(QStringLiteral("ppUserImage"));
+    ppUserImage_->setFixedSize(kPhotoSide + 16, kPhotoSide + 16);
+    ppUserImage_->setCursor(Qt::PointingHandCursor);
+    ppUserImage_->installEventFilter(this);
+    dataGrid->addWidget(ppUserImage_, 0, 2, 2, 1, Qt::AlignCenter);
+    dataGrid->setColumnStretch(1, 1);
+    left->addWidget(gbDaten);
+
+    // Spielereigenschaften
+    auto* gbSpieler = new QGroupBox(QStringLiteral("Spielereigenschaften"), this);
+    gbSpieler->setObjectName(QStringLiteral("gbSpieler"));
+    auto* playerGrid = new QGridLayout(gbSpieler);
+    playerGrid->addWidget(makeLabel("lWertung", QStringLiteral("Wertung:"), gbSpieler), 0, 0);
+    cbWertung_ = new TouchPickList(gbSpieler);
+    cbWertung_->setObjectName(QStringLiteral("cbWertung"));
+    cbWertung_->setItems({QStringLiteral("Sehr schwach"), QStringLiteral("Schwach"), QStringLiteral("Durchschnitt"),
+                          QStringLiteral("Gut"), QStringLiteral("Sehr gut"), QStringLiteral("Profi")});
+    playerGrid->addWidget(cbWertung_, 0, 1);
+    ppWertung_ = new QWidget(gbSpieler);
+    ppWertung_->setObjectName(QStringLiteral("ppWertung"));
+    ppWertung_->setFixedSize(kRatingMarks * 26 + 4, 28);
+    ppWertung_->installEventFilter(this);
+    playerGrid->addWidget(ppWertung_, 1, 1);
+    cbAutoCalc_ = new QCheckBox(QStringLiteral("Automatisch berechnen"), gbSpieler);
+    cbAutoCalc_->setObjectName(QStringLiteral("cbAutoCalc"));
+    playerGrid->addWidget(cbAutoCalc_, 2, 0, 1, 2);
+    struct StatisticsLabel {
+        const char* name;
+        const char* valueName;
+        const char* text;
+    };
+    static constexpr StatisticsLabel kStatistics[] = {
+        {"lScore", "lScoreValue", "Score:"},          {"lWins", "lWinsValue", "Gewonnen:"},
+        {"lLoose", "lLooseValue", "Verloren:"},       {"lGames", "lGamesValue", "Teilgenommen:"},
+        {"lMoneyIn", "lMoneyInValue", "Eingezahlt:"}, {"lMoneyOut", "lMoneyOutValue", "Ausbezahlt:"}};
+    QFont fixedBold = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    fixedBold.setBold(true);
+    fixedBold.setPixelSize(20);
+    for (std::size_t i = 0; i < statistics_.size(); ++i) {
+        const auto row = static_cast<int>(3 + i);
+        playerGrid->addWidget(makeLabel(kStatistics[i].name, QString::fromUtf8(kStatistics[i].text), gbSpieler), row,
+                              0);
+        statistics_[i] = makeLabel(kStatistics[i].valueName, QStringLiteral("0"), gbSpieler);
+        statistics_[i]->setFont(fixedBold);
+        statistics_[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        playerGrid->addWidget(statistics_[i], row, 1);
+    }
+    left->addWidget(gbSpieler);
+
+    // Kontakt/Adresse
+    auto* gbKontakt = new QGroupBox(QStringLiteral("Kontakt/Adresse"), this);
+    gbKontakt->setObjectName(QStringLiteral("gbKontakt"));
+    auto* contactGrid = new QGridLayout(gbKontakt);
+    contactGrid->addWidget(makeLabel("lTelefon", QStringLiteral("Telefon:"), gbKontakt), 0, 0);
+    contactGrid->addWidget(makeField(Telefon, "edTelefon", gbKontakt), 0, 1, 1, 2);
+    contactGrid->addWidget(makeLabel("lMobil", QStringLiteral("Mobil:"), gbKontakt), 1, 0);
+    contactGrid->addWidget(makeField(Mobil, "edMobil", gbKontakt), 1, 1, 1, 2);
+    contactGrid->addWidget(makeLabel("lMail", QStringLiteral("eMail:"), gbKontakt), 2, 0);
+    contactGrid->addWidget(makeField(Mail, "edMail", gbKontakt), 2, 1, 1, 2);
+    contactGrid->addWidget(makeLabel("lWeb", QStringLiteral("Internet:"), gbKontakt), 3, 0);
+    contactGrid->addWidget(makeField(Web, "edWeb", gbKontakt), 3, 1, 1, 2);
+    contactGrid->addWidget(makeLabel("lAdresse", QStringLiteral("Adresse:"), gbKontakt), 4, 0);
+    contactGrid->addWidget(makeField(Adresse, "edAdresse", gbKontakt), 4, 1, 1, 2);
+    contactGrid->addWidget(makeLabel("lPLZOrt", QStringLiteral("PLZ / Ort:"), gbKontakt), 5, 0);
+    QLineEdit* plz = makeField(PLZ, "edPLZ", gbKontakt);
+    plz->setMaximumWidth(110);
+    contactGrid->addWidget(plz, 5, 1);
+    contactGrid->addWidget(makeField(Ort, "edOrt", gbKontakt), 5, 2);
+    contactGrid->addWidget(makeLabel("lLand", QStringLiteral("Land:"), gbKontakt), 6, 0);
+    cbLand_ = new TouchPickList(gbKontakt);
+    cbLand_->setObjectName(QStringLiteral("cbLand"));
+    contactGrid->addWidget(cbLand_, 6, 1, 1, 2);
+    contactGrid->setColumnStretch(2, 1);
+    right->addWidget(gbKontakt);
+    right->addStretch();
+
+    columns->addLayout(left, 1);
+    columns->addLayout(right, 1);
+    layout->addLayout(columns);
+
+    auto* buttons = new QHBoxLayout();
+    static constexpr const char* kNavigationNames[] = {"btnNavFirst", "btnNavPrior", "btnNavNext", "btnNavLast"};
+    static constexpr const char* kNavigationTexts[] = {"|\u25C0", "\u25C0", "\u25B6", "\u25B6|"};
+    static constexpr BrowseStep kSteps[] = {BrowseStep::First, BrowseStep::Prior, BrowseStep::Next, BrowseStep::Last};
+    for (std::size_t i = 0; i < navigation_.size(); ++i) {
+        navigation_[i] = new QPushButton(QString::fromUtf8(kNavigationTexts[i]), this);
+        navigation_[i]->setObjectName(QString::fromLatin1(kNavigationNames[i]));
+        buttons->addWidget(navigation_[i]);
+        const BrowseStep step = kSteps[i];
+        connect(navigation_[i], &QPushButton::clicked, this, [this, step] { navigate(step); });
+    }
+    buttons->addStretch();
+    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    ok->setObjectName(QStringLiteral("btnOK"));
+    ok->setDefault(true);
+    auto* cancel = new QPushButton(QStringLiteral("Abbrechen"), this);
+    cancel->setObjectName(QStringLiteral("btnCancel"));
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    layout->addLayout(buttons);
+
+    connect(ok, &QPushButton::clicked, this, &TfrmUser::btnOKClick);
+    connect(cancel, &QPushButton::clicked, this, [this] { done(kModalAbort); });
+    connect(btnGeburtsdatum_, &QPushButton::clicked, this, &TfrmUser::btnGeburtsdatumClick);
+    connect(cbAutoCalc_, &QCheckBox::clicked, this, &TfrmUser::cbAutoCalcClick);
+    connect(cbWertung_, &TouchPickList::picked, ppWertung_, qOverload<>(&QWidget::update));
+    connect(cbLand_, &TouchPickList::picked, this, &TfrmUser::countryPicked);
+    for (TouchPickList* list : {cbGeschlecht_, cbLand_, cbWertung_}) list->setModalRunner(s_.runner);
+
+    TranslateQtDialog(s_.lan, *this);
+    cbAutoCalc_->setToolTip(fromCp1252(s_.lan.text(95)));
+
+    birthDate_ = s_.clock.now();
+    showBirthDate();
+    cbGeschlecht_->setCurrentIndex(0);
+    cbWertung_->setCurrentIndex(0);
+    cbAutoCalc_->setChecked(s_.gameData.AutoCalcReview);
+    cbWertung_->setEnabled(!s_.gameData.AutoCalcReview);
+    buildCountryList();
+    cbLand_->setCurrentIndex(0);
+    lastCountry_ = cbLand_->currentText();
+}
+
+TfrmUser::~TfrmUser() = default;
+
+void TfrmUser::setNavigationVisible(bool visible) {
+    for (QPushButton* button : navigation_) button->setVisible(visible);
+}
+
+void TfrmUser::buildCountryList() {
+    std::vector<QString> sorted;
+    const auto add = [&sorted](const QString& country) {
+        if (country.isEmpty()) return;
+        const bool known = std::any_of(sorted.begin(), sorted.end(), [&](const QString& c) { return c == country; });
+        if (!known) sorted.push_back(country);
+    };
+    for (int n : {90, 91, 92}) add(fromCp1252(s_.lan.text(n)));
+    std::vector<std::string> stored;
+    if (contacts_.countries(stored)) {
+        for (const std::string& country : stored) add(fromCp1252(country));
+    }
+    std::sort(sorted.begin(), sorted.end(),
+              [](const QString& a, const QString& b) { return QString::localeAwareCompare(a, b) < 0; });
+    QStringList items(sorted.begin(), sorted.end());
+    items << fromCp1252(s_.lan.text(93));
+    cbLand_->setItems(items);
+}
+
+void TfrmUser::countryPicked(int index) {
+    if (index != cbLand_->count() - 1) {
+        lastCountry_ = cbLand_->currentText();
+        return;
+    }
+    std::string country = s_.lan.text(91);
+    if (s_.host.TextPrompt(s_.lan.text(94), country, false) == 1 && !country.empty()) {
+        cbLand_->insertItem(0, fromCp1252(country));
+        cbLand_->setCurrentIndex(0);
+    } else {
+        // The "new country" entry is no country: without a new one the old choice stays.
+        cbLand_->setCurrentText(lastCountry_);
+    }
+    lastCountry_ = cbLand_->currentText();
+}
+
+void TfrmUser::showBirthDate() {
+    const MonthNames& months = s_.languageIndex == 0 ? germanShortMonthNames() : englishShortMonthNames();
+    btnGeburtsdatum_->setText(fromCp1252(formatDayMonthYear(birthDate_, months)));
+}
+
+bool TfrmUser::LoadContact(int number) {
+    current_ = number;
+    StatisticsStore statistics(s_.databases);
+    std::optional<ContactRow> row;
+    if (!contacts_.load(number, statistics, row) || !row) return false;
+    const ContactRecord& c = row->contact;
+    const std::string* values[] = {&c.strVorname, &c.strNachname, &c.strNick, &c.strTelefon, &c.strMobil,
+                                   &c.strMail,    &c.strWeb,      &c.strAdresse, &c.strPLZ,  &c.strOrt};
+    for (std::size_t i = 0; i < fields_.size(); ++i) fields_[i]->setText(fromCp1252(*values[i]));
+    birthDate_ = c.dateGeburt;
+    showBirthDate();
+    cbLand_->setCurrentText(fromCp1252(c.strLand));
+    lastCountry_ = cbLand_->currentText();
+    cbGeschlecht_->setCurrentIndex(c.strGeschlecht == "m" ? 0 : c.strGeschlecht == "w" ? 1 : -1);
+    const ContactStatistics& st = row->statistics;
+    cbWertung_->setCurrentIndex(st.dwWertung);
+    wins_ = st.dwWins;
+    losses_ = st.dwLoose;
+    statistics_[0]->setText(QString::number(st.dwScore));
+    statistics_[1]->setText(QString::number(st.dwWins));
+    statistics_[2]->setText(QString::number(st.dwLoose));
+    statistics_[3]->setText(QString::number(st.dwGames));
+    statistics_[4]->setText(money(st.cEingezahlt));
+    statistics_[5]->setText(money(st.cGewinn));
+
+    ReadThumbnail(contacts_, number, thumbnail_);
+    ReadLargePicture(contacts_, number, large_);
+    photoChanged_ = false;
+    ppUserImage_->update();
+    ppWertung_->update();
+
+    int neighbour = 0;
+    const bool atBeginning = contacts_.browse(BrowseStep::Prior, number, neighbour) && neighbour == 0;
+    navigation_[0]->setEnabled(!atBeginning);
+    navigation_[1]->setEnabled(!atBeginning);
+    const bool atEnd = contacts_.browse(BrowseStep::Next, number, neighbour) && neighbour == 0;
+    navigation_[2]->setEnabled(!atEnd);
+    navigation_[3]->setEnabled(!atEnd);
+    return true;
+}
+
+ContactRecord TfrmUser::fieldsToRecord() const {
+    ContactRecord c;
+    std::string* values[] = {&c.strVorname, &c.strNachname, &c.strNick, &c.strTelefon, &c.strMobil,
+                             &c.strMail,    &c.strWeb,      &c.strAdresse, &c.strPLZ,  &c.strOrt};
+    for (std::size_t i = 0; i < fields_.size(); ++i) *values[i] = toCp1252(fields_[i]->text());
+    c.dateGeburt = birthDate_;
+    const int sex = cbGeschlecht_->currentIndex();
+    c.strGeschlecht = sex == 0 ? "m" : sex == 1 ? "w" : "?";
+    c.strLand = toCp1252(cbLand_->currentText());
+    return c;
+}
+
+int TfrmUser::SaveContact(int number) {
+    if (edVorname_->text().isEmpty() && edNachname_->text().isEmpty()) {
+        s_.host.Message(toCp1252(windowTitle()), s_.lan.text(89), "");
+        return -1;
+    }
+    if (cbWertung_->currentIndex() < 0) cbWertung_->setCurrentIndex(0);
+
+    StatisticsStore statistics(s_.databases);
+    ContactRecord record = fieldsToRecord();
+    if (number >= 0) {
+        std::optional<ContactRow> existing;
+        if (!contacts_.load(number, statistics, existing) || !existing) return -1;
+        record.idIndex = number;
+    } else {
+        int duplicate = 0;
+        if (!contacts_.findDuplicate(record.strNachname, record.strVorname, duplicate)) return -1;
+        if (duplicate > 0) {
+            s_.host.Message(s_.lan.text(45), s_.lan.text(46), s_.lan.text(47));
+            return -1;
+        }
+        record.idIndex = 0;
+    }
+
+    ContactPictures pictures;
+    if (photoChanged_) {
+        pictures.thumbnail = BitmapStream(thumbnail_);
+        pictures.large = BitmapStream(large_);
+    }
+    if (!contacts_.save(record, pictures, cbWertung_->currentIndex(), statistics)) return -1;
+    photoChanged_ = false;
+    if (number < 0) {
+        newUserIndex_ = record.idIndex;
+        // From now on this editor edits the contact it has just created, so saving again
+        // updates it instead of creating a duplicate.
+        current_ = record.idIndex;
+    }
+    return record.idIndex;
+}
+
+void TfrmUser::btnOKClick() {
+    if (SaveContact(current_) < 0) return;
+    s_.gameData.AutoCalcReview = cbAutoCalc_->isChecked();
+    done(kModalOK);
+}
+
+void TfrmUser::navigate(BrowseStep step) {
+    if (SaveContact(current_) < 0) return;
+    int next = 0;
+    if (contacts_.browse(step, current_, next) && next > 0) LoadContact(next);
+}
+
+void TfrmUser::edVornameExit() {
+    const QString first = edVorname_->text();
+    if (!edNachname_->text().isEmpty() || first.isEmpty()) return;
+    const QChar last = first.back();
+    if (last == QLatin1Char('a') || last == QLatin1Char('e')) cbGeschlecht_->setCurrentIndex(1);
+}
+
+void TfrmUser::btnGeburtsdatumClick() {
+    const std::string name = toCp1252(edNachname_->text()) + " " + toCp1252(edVorname_->text());
+    const QString caption = fromCp1252(s_.lan.text(65));
+    const QString heading = fromCp1252(s_.lan.formatted(66, {name}));
+    DateEntry(this, caption, heading, birthDate_, s_.languageIndex, s_.runner);
+    showBirthDate();
+}
+
+void TfrmUser::ppUserImageClick() {
+    TfrmUserImage dialog(s_.lan, s_.host, s_.picturesFolder, s_.gameData.vidUse, this);
+    dialog.setPicture(large_, TfrmUserImage::kCropLeft, TfrmUserImage::kCropLeft, 1.0f);
+    if (s_.runner(dialog) != kModalOK || dialog.result().isNull()) return;
+    large_ = dialog.result();
+    thumbnail_ = large_.scaled(kThumbnailSide, kThumbnailSide, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    photoChanged_ = true;
+    ppUserImage_->update();
+}
+
+void TfrmUser::cbAutoCalcClick(bool ticked) {
+    cbAutoCalc_->setChecked(ticked);
+    cbWertung_->setEnabled(!ticked);
+    if (ticked) {
+        cbWertung_->setCurrentIndex(RatingClass(static_cast<std::uint32_t>(std::max(wins_, 0)),
+                                                static_cast<std::uint32_t>(std::max(losses_, 0))));
+    }
+    ppWertung_->update();
+}
+
+void TfrmUser::editField(QLineEdit* field) {
+    std::string text = toCp1252(field->text());
+    if (s_.host.TextPrompt(s_.lan.text(48), text, false) == 1) field->setText(fromCp1252(text));
+}
+
+void TfrmUser::paintPhoto() {
+    QPainter painter(ppUserImage_);
+    const int x = (ppUserImage_->width() - kPhotoSide) / 2;
+    const int y = (ppUserImage_->height() - kPhotoSide) / 2;
+    if (!s_.defaultPicture.isNull()) {
+        painter.drawImage(QRect(x, y, kPhotoSide, kPhotoSide), s_.defaultPicture);
+    } else {
+        painter.fillRect(x, y, kPhotoSide, kPhotoSide, QColor(0x50, 0x58, 0x64));
+    }
+    if (!thumbnail_.isNull()) painter.drawImage(QRect(x + 1, y + 1, kThumbnailSide, kThumbnailSide), thumbnail_);
+}
+
+void TfrmUser::paintRating() {
+    QPainter painter(ppWertung_);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.fillRect(ppWertung_->rect(), QColor(0x1d, 0x21, 0x27));
+    const int index = cbWertung_->currentIndex();
+    for (int i = 0; i < kRatingMarks; ++i) {
+        const bool lit = i < index;
+        painter.setPen(QPen(lit ? QColor(0xff, 0xd7, 0x70) : QColor(0x4c, 0x56, 0x63), 2));
+        painter.setBrush(lit ? QColor(0xf5, 0xb8, 0x2e) : QColor(0x34, 0x3b, 0x45));
+        painter.drawEllipse(QRect(2 + i * 26, 3, 22, 22));
+    }
+}
+
+bool TfrmUser::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (watched == ppUserImage_) {
+        if (type == QEvent::Paint) {
+            paintPhoto();
+            return true;
+        }
+        if (type == QEvent::MouseButtonRelease) {
+            ppUserImageClick();
+            return true;
+        }
+    } else if (watched == ppWertung_) {
+        if (type == QEvent::Paint) {
+            paintRating();
+            return true;
+        }
+    } else if (auto* field = qobject_cast<QLineEdit*>(watched)) {
+        if (type == QEvent::MouseButtonRelease) {
+            editField(field);
+            return true;
+        }
+        if (type == QEvent::FocusOut && field == edVorname_) edVornameExit();
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+}  // namespace rz
