@@ -107,6 +107,10 @@ bool Tdata::OpenDatabases(std::vector<MachineRecord>& machines) {
         return false;
     }
     for (const DeviceRecord& d : devices) machines.push_back({d.strName, d.dwBgColor, d.dwTextColor});
+    loadRanking = [this](const char* sex) { ranking.Build(*statistics, *contacts, sex); };
+    drawBestView = [this](RenderSurface& target, float fade) {
+        if (!view.ladderMode) ranking.Draw(target, fade, view.panY);
+    };
     largePictures = [this](int id, Picture& into) {
         RgbaImage image;
         if (!contacts || !LoadLargePicture(*contacts, id, image)) return false;
@@ -152,6 +156,7 @@ void Tdata::ConnectEngineEvents() {
 }
 
 void Tdata::ShowScreen() {
+    if (loadRanking) loadRanking("m");
     view.LayoutTabBar(settings.Buttons);
     // Daily bookkeeping: once per calendar day (the challenge and ladder upkeep joins here).
     const std::string today = formatIsoDate(clock->now());

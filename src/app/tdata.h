@@ -21,6 +21,7 @@
 #include "settings/game_data.h"
 #include "views/machine_banner.h"
 #include "views/match_box.h"
+#include "views/statistics_ranking.h"
 
 namespace rz {
 
@@ -85,6 +86,7 @@ public:
     Picture background;
     TitlePictures titlePictures;
     LargePictureLoader largePictures;  // set by the contact database
+    StatisticsRanking ranking{&surface};  // the best-of view with ladder mode off
     TdgMenu tournamentMenu{125, 420};
     TdgMenu programMenu{0, 420};
     ViewState view;

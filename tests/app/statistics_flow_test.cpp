@@ -84,6 +84,17 @@ TEST_F(StatisticsFlow, ATournamentPlayedOnTheMachineRowsUpdatesEveryParticipant)
         EXPECT_DOUBLE_EQ(row->datLastGame, 46000.5) << p.Name;
     }
 
+    // The men's ranking was rebuilt at the tournament's end, the winner on top, and it is drawn.
+    ASSERT_FALSE(d.ranking.Items().empty());
+    EXPECT_EQ(d.ranking.Items().front().UserID, t.FWinner->ID);
+    fillTestLists(d.surface);
+    recorder.setSurface(&d.surface);
+    d.surface.setBackend(&recorder);
+    d.engine->FShowGame = kBestOfView;
+    d.view.ladderMode = false;
+    frames(1);
+    EXPECT_FALSE(recorder.findText(d.ranking.Items().front().Name).empty());
+
     // Any SQLite client reads the names as they were typed.
     data.reset();
     const std::string command = "sqlite3 '" + (folder / "database/contacts.abs").string() +
