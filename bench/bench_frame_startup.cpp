@@ -1,0 +1,100 @@
+// Start-up to the first composed frame with a venue's full database: 10,000 contacts, each with
+// a thumbnail and a large picture, and 10,000 statistics rows. Measures what the program does
+// before the first frame: both databases opened, machines read, the state file, the graphics
+// package, the men's statistics ranking with its podium pictures, and one frame composed.
+
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include <QColor>
+#include <QImage>
+
+#include "app/tdata.h"
+#include "db/sqlite_db.h"
+#include "render/recording_backend.h"
+#include "views/player_pictures.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kContacts = 10'000;
+
+fs::path programFolder() {
+    static const fs::path folder = [] {
+        std::string pattern = (fs::temp_directory_path() / "rizazive-bench-start-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) std::abort();
+        const fs::path f = pattern;
+        // The graphics and language files staged beside the build's executables.
+        const fs::path built = fs::canonical("/proc/self/exe").parent_path().parent_path() / "system";
+        fs::copy(built, f / "system", fs::copy_options::recursive);
+        fs::create_directories(f / "database");
+        rz::Databases dbs;
+        if (!dbs.openDartDatabase((f / "database/dart.ABS").string(), 45000) ||
+            !dbs.openUserDatabase((f / "database/contacts.abs").string()))
+            std::abort();
+        QImage face(256, 256, QImage::Format_RGB888);
+        face.fill(QColor(200, 160, 120));
+        const std::string large = rz::BitmapStream(face).value_or(std::string());
+        const std::string thumbnail = rz::ThumbnailStream(face).value_or(std::string());
+        rz::SqliteDb& db = dbs.db();
+        if (!db.exec("BEGIN")) std::abort();
+        rz::Statement contact(db,
+                              "INSERT INTO contacts.tblUser (strVorname, strNachname, strGeschlecht, strOrt, strLand, "
+                              "bmpThumbNail, bmpLarge) VALUES (?1, ?2, ?3, 'Bremen', 'Deutschland', ?4, ?5)");
+        rz::Statement stats(db,
+                            "INSERT INTO main.tblUser (idxUserID, strGeschlecht, dwScore, dwWins, dwLoose, dwGames, "
+                            "cGewinn, cEingezahlt, intRang) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)");
+        for (int i = 0; i < kContacts; ++i) {
+            const char* sex = i % 2 ? "w" : "m";
+            contact.reset();
+            contact.bindText(1, "Vorname" + std::to_string(i)).bindText(2, "Nachname" + std::to_string(i));
+            contact.bindText(3, sex).bindBlob(4, thumbnail).bindBlob(5, large);
+            if (!contact.run()) std::abort();
+            const auto id = db.lastInsertRowId();
+            stats.reset();
+            stats.bind(1, id).bindText(2, sex).bind(3, i % 3 ? (i * 7919) % 5000 : 0).bind(4, i % 17).bind(5, i % 13);
+            stats.bind(6, i % 11).bind(7, (i % 100) * 2.5).bind(8, (i % 50) * 5.0).bind(9, i % 40);
+            if (!stats.run()) std::abort();
+        }
+        if (!db.exec("COMMIT")) std::abort();
+        dbs.close();
+        // The folder holds about 2 GB of pictures: it goes when the benchmark ends.
+        std::atexit([] {
+            std::error_code ec;
+            fs::remove_all(programFolder(), ec);
+        });
+        return f;
+    }();
+    return folder;
+}
+
+void BM_StartToFirstFrame(benchmark::State& state) {
+    const fs::path folder = programFolder();
+    rz::RecordingBackend recorder;
+    std::size_t ranked = 0;
+    for (auto _ : state) {
+        rz::Tdata::Options options;
+        options.programFolder = folder.string();
+        rz::Tdata data(options);
+        if (!data.StartupError().empty()) state.SkipWithError(data.StartupError().c_str());
+        recorder.setSurface(&data.surface);
+        data.surface.setBackend(&recorder);
+        data.ShowScreen();
+        recorder.beginFrame();
+        data.ComposeFrame();
+        recorder.endFrame();
+        ranked = data.ranking.Items().size();
+        data.surface.setBackend(nullptr);
+    }
+    state.counters["ranked"] = static_cast<double>(ranked);
+}
+BENCHMARK(BM_StartToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
+
+BENCHMARK_MAIN();
