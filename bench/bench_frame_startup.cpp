@@ -63,11 +63,6 @@ fs::path programFolder() {
         }
         if (!db.exec("COMMIT")) std::abort();
         dbs.close();
-        // The folder holds about 2 GB of pictures: it goes when the benchmark ends.
-        std::atexit([] {
-            std::error_code ec;
-            fs::remove_all(programFolder(), ec);
-        });
         return f;
     }();
     return folder;
@@ -75,6 +70,13 @@ fs::path programFolder() {
 
 void BM_StartToFirstFrame(benchmark::State& state) {
     const fs::path folder = programFolder();
+    // The folder holds about 2 GB of pictures: it goes when the benchmark ends.
+    static const bool cleanup = (std::atexit([] {
+                                     std::error_code ec;
+                                     fs::remove_all(programFolder(), ec);
+                                 }),
+                                 true);
+    (void)cleanup;
     rz::RecordingBackend recorder;
     std::size_t ranked = 0;
     for (auto _ : state) {
