@@ -11,23 +11,7 @@
 #include "engine/rizazive.h"
 #include "engine/simulation.h"
 
-namespace {
-
-std::atomic<long> g_allocations{0};
-
-}  // namespace
-
-// Counts heap allocations so that the per-frame benchmark can show it allocates nothing.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "allocation_counter.h"
 
 namespace {
 
@@ -89,7 +73,7 @@ void BM_AnimateAndDrawTree1024(benchmark::State& state) {
     // Keep the boxes moving: the targets alternate between two arrangements.
     for (auto& round : venue.game->FRounds)
         for (auto& g : round->Games) g->TargetY += 500;
-    const long before = g_allocations.load();
+    const long before = bench::allocations.load();
     long frames = 0;
     for (auto _ : state) {
         venue.engine->AnimateTree();
@@ -97,7 +81,7 @@ void BM_AnimateAndDrawTree1024(benchmark::State& state) {
         ++frames;
     }
     benchmark::DoNotOptimize(sink);
-    state.counters["allocs_per_frame"] = static_cast<double>(g_allocations.load() - before) / static_cast<double>(frames);
+    state.counters["allocs_per_frame"] = static_cast<double>(bench::allocations.load() - before) / static_cast<double>(frames);
     state.counters["matches"] = static_cast<double>(venue.game->GameCount());
 }
 BENCHMARK(BM_AnimateAndDrawTree1024)->Unit(benchmark::kMicrosecond);

@@ -12,20 +12,7 @@
 #include "engine/operator_flow.h"
 #include "render/recording_backend.h"
 
-namespace {
-std::atomic<long> g_allocations{0};
-}
-
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "allocation_counter.h"
 
 namespace {
 
@@ -79,14 +66,14 @@ void BM_ComposeFrame(benchmark::State& state) {
             recorder.beginFrame();
             data.ComposeFrame();
         }
-        const long before = g_allocations.load();
+        const long before = bench::allocations.load();
         for (auto _ : state) {
             recorder.beginFrame();
             data.ComposeFrame();
             recorder.endFrame();
             ++framesMeasured;
         }
-        allocations = g_allocations.load() - before;
+        allocations = bench::allocations.load() - before;
         state.counters["calls_per_frame"] = static_cast<double>(recorder.calls().size());
     }
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(framesMeasured);
