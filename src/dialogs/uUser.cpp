@@ -58,6 +58,7 @@ TfrmUser::TfrmUser(TfrmUserServices services, QWidget* parent)
         edit->setObjectName(QString::fromLatin1(name));
         edit->setReadOnly(true);
         edit->installEventFilter(this);
+        edit->setMinimumWidth(230);
         fields_[f] = edit;
         return edit;
     };
@@ -165,6 +166,7 @@ TfrmUser::TfrmUser(TfrmUserServices services, QWidget* parent)
     contactGrid->addWidget(makeField(Adresse, "edAdresse", gbKontakt), 4, 1, 1, 2);
     contactGrid->addWidget(makeLabel("lPLZOrt", QStringLiteral("PLZ / Ort:"), gbKontakt), 5, 0);
     QLineEdit* plz = makeField(PLZ, "edPLZ", gbKontakt);
+    plz->setMinimumWidth(100);
     plz->setMaximumWidth(110);
     contactGrid->addWidget(plz, 5, 1);
     contactGrid->addWidget(makeField(Ort, "edOrt", gbKontakt), 5, 2);
@@ -207,7 +209,12 @@ TfrmUser::TfrmUser(TfrmUserServices services, QWidget* parent)
     connect(cbAutoCalc_, &QCheckBox::clicked, this, &TfrmUser::cbAutoCalcClick);
     connect(cbWertung_, &TouchPickList::picked, ppWertung_, qOverload<>(&QWidget::update));
     connect(cbLand_, &TouchPickList::picked, this, &TfrmUser::countryPicked);
-    for (TouchPickList* list : {cbGeschlecht_, cbLand_, cbWertung_}) list->setModalRunner(s_.runner);
+    for (TouchPickList* list : {cbGeschlecht_, cbLand_, cbWertung_}) {
+        list->setModalRunner(s_.runner);
+        list->setStyleSheet(QStringLiteral("text-align: left; padding-left: 12px; min-width: 210px;"));
+    }
+    // The theme's own minimum width is made for square keys; these buttons show whole texts.
+    btnGeburtsdatum_->setStyleSheet(QStringLiteral("min-width: 210px;"));
 
     TranslateQtDialog(s_.lan, *this);
     cbAutoCalc_->setToolTip(fromCp1252(s_.lan.text(95)));
