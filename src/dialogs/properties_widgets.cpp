@@ -122,7 +122,9 @@ void PropertiesEntryDelegate::paint(QPainter* painter, const QStyleOptionViewIte
     if (const QImage* thumb = thumbnail_(id); thumb && !thumb->isNull()) painter->drawImage(pic, *thumb);
 
     const int x = pic.right() + 8;
-    QFont bold = option.font;
+    QFont base = option.font;
+    base.setPixelSize(15);
+    QFont bold = base;
     bold.setBold(true);
     painter->setFont(bold);
     painter->setPen(textColor);
@@ -150,10 +152,10 @@ void PropertiesEntryDelegate::paint(QPainter* painter, const QStyleOptionViewIte
     cursor += 5 * (mark + 3) + 6;
 
     painter->setPen(textColor);
-    painter->setFont(option.font);
+    painter->setFont(base);
     const QRect nameRect(cursor, topLine.top(), r.right() - cursor - 4, topLine.height());
     painter->drawText(nameRect, Qt::AlignLeft | Qt::AlignVCenter,
-                      option.fontMetrics.elidedText(fromCp1252(info->name), Qt::ElideRight, nameRect.width()));
+                      QFontMetrics(base).elidedText(fromCp1252(info->name), Qt::ElideRight, nameRect.width()));
 
     QFont fixed(QStringLiteral("Courier New"));
     fixed.setStyleHint(QFont::TypeWriter);

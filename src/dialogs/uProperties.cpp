@@ -98,6 +98,10 @@ TfrmProperties::TfrmProperties(PropertiesDependencies deps, QWidget* parent)
         pages[i]->setProperty("tabSheet", true);
         pages_->addTab(pages[i], QString::fromUtf8(pageTexts[i]));
     }
+    // The two crowded pages use a smaller type; every control stays a touch target.
+    for (QWidget* crowded : {pages[1], pages[2]})
+        crowded->setStyleSheet("QPushButton, QComboBox, QLineEdit { min-height: 44px; max-height: 48px; font-size: 16px; }"
+                               "QLabel { font-size: 16px; }");
     buildPropertiesPage(pages[0]);
     buildPlayersPage(pages[1]);
     buildPrizePage(pages[2]);
@@ -167,15 +171,17 @@ void TfrmProperties::buildPropertiesPage(QWidget* page) {
     for (auto [label, widget] : std::initializer_list<std::pair<QLabel*, QWidget*>>{
              {lName_, edName_}, {lGeschlecht, cbGeschlecht_}, {lSystem, cbSystem_}, {lOrder_, cbOrder_},
              {lGameSort, cbGameSort_}}) {
-        grid->addWidget(label, row * 2, 0);
-        grid->addWidget(widget, row * 2 + 1, 0);
+        grid->addWidget(label, row, 0);
+        grid->addWidget(widget, row, 1);
         ++row;
     }
-    grid->setRowStretch(row * 2, 1);
-    grid->addWidget(lAutomaten, 0, 1);
-    grid->addWidget(ovAutomaten_, 1, 1, row * 2, 1);
-    grid->setColumnStretch(0, 1);
+    grid->setRowStretch(row, 1);
+    auto* machines = new QVBoxLayout;
+    machines->addWidget(lAutomaten);
+    machines->addWidget(ovAutomaten_, 1);
+    grid->addLayout(machines, 0, 2, row + 1, 1);
     grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(2, 1);
     grid->setHorizontalSpacing(24);
 
     edName_->installEventFilter(this);
@@ -197,12 +203,15 @@ void TfrmProperties::buildPlayersPage(QWidget* page) {
     auto* btnEdit = makeButton("btnEditContact", "Kontakt bearbeiten", page);
     auto* btnDelete = makeButton("btnDeleteContact", QString::fromUtf8("Kontakt löschen"), page);
     auto* btnImport = makeButton("btnImport", "Importieren", page);
-    for (auto* b : {btnNew, btnEdit, btnDelete, btnImport}) tools->addWidget(b);
+    for (auto* b : {btnNew, btnEdit, btnDelete, btnImport}) {
+        b->setStyleSheet("font-size: 14px; padding-left: 6px; padding-right: 6px;");
+        tools->addWidget(b);
+    }
     lSearch_ = makeLabel("lSearch", "Suchen:", page);
     edSearch_ = makeField("edSearch", "", page);
-    edSearch_->setMinimumWidth(90);
+    edSearch_->setMinimumWidth(70);
     auto* btnClear = makeButton("btnClearSearch", "X", page);
-    btnClear->setFixedWidth(48);
+    btnClear->setFixedWidth(44);
     tools->addWidget(lSearch_);
     tools->addWidget(edSearch_, 1);
     tools->addWidget(btnClear);
@@ -228,6 +237,7 @@ void TfrmProperties::buildPlayersPage(QWidget* page) {
         sortRow->addWidget(dirCombo);
         column->addLayout(sortRow);
         auto* list = new PropertiesPlayerList(page);
+        list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         list->setObjectName(QLatin1String(listName));
         list->setItemDelegate(new PropertiesEntryDelegate(delegateLookup, delegateThumb, deps_.defaultPicture, list));
         column->addWidget(list, 1);
@@ -300,8 +310,8 @@ void TfrmProperties::buildPrizePage(QWidget* page) {
     grid->addWidget(cbCurrency_, 0, 2);
     lNenngeld1_ = makeLabel("lNenngeld1", "", page);
     lNenngeld2_ = makeLabel("lNenngeld2", "", page);
-    grid->addWidget(lNenngeld1_, 1, 0, 1, 4);
-    grid->addWidget(lNenngeld2_, 2, 0, 1, 4);
+    grid->addWidget(lNenngeld1_, 1, 0, 1, 2);
+    grid->addWidget(lNenngeld2_, 1, 2, 1, 2);
     const char* defaults[] = {"50", "30", "20", "0", "0"};
     for (int i = 0; i < 5; ++i) {
         const std::size_t k = static_cast<std::size_t>(i);
@@ -313,18 +323,18 @@ void TfrmProperties::buildPrizePage(QWidget* page) {
         lPlatz_[k] = makeLabel(("lPlatz" + n).constData(), "", page);
         lPlatz_[k]->setMinimumWidth(160);
         lPlatz_[k]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        grid->addWidget(lPlatzCaption_[k], 3 + i, 0);
-        grid->addWidget(edPlatz_[k], 3 + i, 1);
-        grid->addWidget(makeLabel(("lPercent" + n).constData(), "%", page), 3 + i, 2);
-        grid->addWidget(lPlatz_[k], 3 + i, 3);
+        grid->addWidget(lPlatzCaption_[k], 2 + i, 0);
+        grid->addWidget(edPlatz_[k], 2 + i, 1);
+        grid->addWidget(makeLabel(("lPercent" + n).constData(), "%", page), 2 + i, 2);
+        grid->addWidget(lPlatz_[k], 2 + i, 3);
         edPlatz_[k]->installEventFilter(this);
         connect(edPlatz_[k], &QLineEdit::textChanged, this, [this] { UpdatePrizes(); });
     }
     lWarning_ = makeLabel("lWarning", "", page);
     lWarning_->setStyleSheet("color: #ff6060; font-weight: bold;");
     lWarning_->setWordWrap(true);
-    grid->addWidget(lWarning_, 8, 0, 1, 4);
-    grid->setRowStretch(9, 1);
+    grid->addWidget(lWarning_, 7, 0, 1, 4);
+    grid->setRowStretch(8, 1);
     grid->setColumnStretch(3, 1);
     edNenngeld_->installEventFilter(this);
     connect(edNenngeld_, &QLineEdit::textChanged, this, [this] { UpdatePrizes(); });
