@@ -5,9 +5,11 @@
 namespace rz {
 
 TfrmMain::TfrmMain(const CommandLine& commandLine, Tdata::Options options)
-    : commandLine_(commandLine), host_(options.languageIndex) {
+    : commandLine_(commandLine),
+      host_(options.languageIndex),
+      data_(std::make_unique<Tdata>(std::move(options))),
+      dialogFlows_(*data_, host_) {
     commandLine_.ApplyPriority();
-    data_ = std::make_unique<Tdata>(std::move(options));
     MainSurfaceOptions surfaceOptions;
     surfaceOptions.windowed = commandLine_.window;
     surfaceOptions.maxFps = commandLine_.maxFps;
@@ -18,6 +20,7 @@ TfrmMain::TfrmMain(const CommandLine& commandLine, Tdata::Options options)
     window_->onFrame = [this] { data_->ComposeFrame(); };
     input_ = std::make_unique<InputDispatcher>(*data_, hostDialogs_);
     input_->hooks().close = [this] { window_->close(); };
+    input_->hooks().newTournament = [this] { dialogFlows_.NewTournament(); };
     input_->hooks().stampLastGame = [this](PGameItem game) { data_->StampLastGame(game); };
     input_->hooks().resetStatistics = [this] { data_->ResetStatistics(); };
     input_->hooks().loadRanking = [this](const char* sex) {

@@ -5,6 +5,7 @@
 #include <QObject>
 
 #include "app/command_line.h"
+#include "app/dialog_flows.h"
 #include "app/input_dispatcher.h"
 #include "app/host_flow_dialogs.h"
 #include "host/dialog_host.h"
@@ -41,9 +42,10 @@ private:
     void FormClose();
 
     CommandLine commandLine_;
-    std::unique_ptr<Tdata> data_;
-    std::unique_ptr<MainSurface> window_;
     QtDialogHost host_;
+    std::unique_ptr<Tdata> data_;
+    DialogFlows dialogFlows_;
+    std::unique_ptr<MainSurface> window_;
     HostFlowDialogs hostDialogs_{host_};
     std::unique_ptr<InputDispatcher> input_;
     bool closing_ = false;
