@@ -122,4 +122,6 @@ private:
     GrabArea captureArea_ = GrabArea::LogicalScreen;
 };
 
+// The frame timer (`TC3DTimer`) lives in the main surface: setFps, setTimerEnabled, setActiveOnly.
+
 }  // namespace rz

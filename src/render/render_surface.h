@@ -59,6 +59,12 @@ private:
     std::vector<std::unique_ptr<BitmapFont>> fonts_;
 };
 
+// The rendering engine's own names for these objects, as the rest of the program knows them.
+using TC3DDraw = RenderSurface;
+using TC3DImageCollectionItem = SpriteSheet;
+using TC3DFontListCollectionItem = BitmapFont;
+using TC3DImage = Picture;
+
 // Appends the graphics package's sprite sheets and fonts to the surface's lists, in package
 // order. A missing or damaged file adds nothing and returns false.
 bool LoadPackage(RenderSurface& surface, const std::string& fileName);
