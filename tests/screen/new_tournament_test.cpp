@@ -124,7 +124,14 @@ TEST(NewTournament, ImportSetUpPlayAndFindTheStatistics) {
         EXPECT_EQ(row->dwWins, p->Wins) << p->Name;
         EXPECT_EQ(row->dwLoose, p->Losses) << p->Name;
     }
+    for (int i = 0; i < 60; ++i) main->surface().renderFrame();
     main->surface().grabFrame().save(QString::fromStdString(std::string(RIZAZIVE_BUILD_DIR) + "/screen-evening.png"));
+    // The best-of view shows the men's statistics ranking with the evening's results.
+    d.view.SwitchView(kBestOfView);
+    for (int i = 0; i < 60; ++i) main->surface().renderFrame();
+    const QImage ranking = main->surface().grabFrame();
+    ranking.save(QString::fromStdString(std::string(RIZAZIVE_BUILD_DIR) + "/screen-ranking.png"));
+    EXPECT_FALSE(d.ranking.Items().empty());
     main.reset();
     fs::remove_all(folder);
 }

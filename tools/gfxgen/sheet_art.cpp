@@ -212,13 +212,14 @@ QImage rosette() {
         // Ribbon tails behind the rosette.
         for (int side = -1; side <= 1; side += 2) {
             QPainterPath tail;
+            // Short tails that end above the card's name line, so long names stay readable.
             tail.moveTo(c.x() + side * 4, c.y());
-            tail.lineTo(c.x() + side * 20, c.y() + 44);
-            tail.lineTo(c.x() + side * 13, c.y() + 40);
-            tail.lineTo(c.x() + side * 9, c.y() + 47);
+            tail.lineTo(c.x() + side * 15, c.y() + 33);
+            tail.lineTo(c.x() + side * 10, c.y() + 30);
+            tail.lineTo(c.x() + side * 6, c.y() + 35);
             tail.lineTo(c.x() - side * 6, c.y() + 6);
             tail.closeSubpath();
-            QLinearGradient g(c.x(), c.y(), c.x(), c.y() + 47);
+            QLinearGradient g(c.x(), c.y(), c.x(), c.y() + 35);
             g.setColorAt(0, accent().darker(140));
             g.setColorAt(1, accent());
             p.fillPath(tail, g);
