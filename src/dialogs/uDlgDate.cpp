@@ -9,6 +9,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+
+#include "dialogs/small_buttons.h"
 #include <array>
 
 #include "base/tdatetime.h"
@@ -80,17 +82,11 @@ TfrmDlgDate::TfrmDlgDate(int languageIndex, QWidget* parent)
     months_->setItems(months);
 
     auto* buttons = new QHBoxLayout();
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName(QStringLiteral("btnOK"));
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(german ? QStringLiteral("Abbrechen") : QStringLiteral("Abort"), this);
-    cancel->setObjectName(QStringLiteral("btnCancel"));
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    auto [okButton, cancelButton] = AddOkCancel(this, buttons, german);
     layout->addLayout(buttons);
 
-    connect(ok, &QPushButton::clicked, this, [this] { done(kModalOK); });
-    connect(cancel, &QPushButton::clicked, this, [this] { done(kModalAbort); });
+    connect(okButton, &QPushButton::clicked, this, [this] { done(kModalOK); });
+    connect(cancelButton, &QPushButton::clicked, this, [this] { done(kModalAbort); });
     connect(dayButtons[0], &QPushButton::clicked, this, [this] { stepDay(-1); });
     connect(dayButtons[1], &QPushButton::clicked, this, [this] { stepDay(1); });
     connect(monthButtons[0], &QPushButton::clicked, this, [this] { stepMonth(-1); });

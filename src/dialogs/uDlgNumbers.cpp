@@ -10,6 +10,8 @@
 
 #include <algorithm>
 
+#include "dialogs/small_buttons.h"
+
 namespace rz {
 
 TfrmDlgNumbers::TfrmDlgNumbers(int languageIndex, QWidget* parent) : QDialog(parent, Qt::FramelessWindowHint) {
@@ -49,13 +51,7 @@ TfrmDlgNumbers::TfrmDlgNumbers(int languageIndex, QWidget* parent) : QDialog(par
     layout->addLayout(keys);
 
     auto* buttons = new QHBoxLayout();
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName(QStringLiteral("btnOK"));
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(german ? QStringLiteral("Abbrechen") : QStringLiteral("Abort"), this);
-    cancel->setObjectName(QStringLiteral("btnCancel"));
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    auto [ok, cancel] = AddOkCancel(this, buttons, german);
     layout->addLayout(buttons);
     connect(ok, &QPushButton::clicked, this, &TfrmDlgNumbers::confirm);
     connect(cancel, &QPushButton::clicked, this, [this] { done(kModalAbort); });

@@ -1,5 +1,7 @@
 #include "dialogs/uDlgSimpleSelectFile.h"
 
+#include "dialogs/small_buttons.h"
+
 #include <QDir>
 #include <QFileIconProvider>
 #include <QFileInfo>
@@ -49,12 +51,8 @@ TfrmDlgSelectFile::TfrmDlgSelectFile(const QString& folder, const QString& filte
         connect(up_, &QPushButton::clicked, this, &TfrmDlgSelectFile::levelUp);
     }
     buttons->addStretch();
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName(QStringLiteral("btnOK"));
-    auto* cancel = new QPushButton(QStringLiteral("Abbrechen"), this);
-    cancel->setObjectName(QStringLiteral("btnCancel"));
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    auto [ok, cancel] = AddOkCancel(this, buttons, true);
+    ok->setDefault(false);  // Enter opens the selected folder or file instead
     layout->addLayout(buttons);
     connect(ok, &QPushButton::clicked, this, [this] { done(kModalOK); });
     connect(cancel, &QPushButton::clicked, this, [this] { done(kModalAbort); });
