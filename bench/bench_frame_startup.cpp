@@ -14,9 +14,10 @@
 #include <QImage>
 
 #include "app/tdata.h"
-#include "db/sqlite_db.h"
 #include "render/recording_backend.h"
 #include "views/player_pictures.h"
+
+#include "venue_database.h"
 
 namespace {
 
@@ -41,27 +42,7 @@ fs::path programFolder() {
         face.fill(QColor(200, 160, 120));
         const std::string large = rz::BitmapStream(face).value_or(std::string());
         const std::string thumbnail = rz::ThumbnailStream(face).value_or(std::string());
-        rz::SqliteDb& db = dbs.db();
-        if (!db.exec("BEGIN")) std::abort();
-        rz::Statement contact(db,
-                              "INSERT INTO contacts.tblUser (strVorname, strNachname, strGeschlecht, strOrt, strLand, "
-                              "bmpThumbNail, bmpLarge) VALUES (?1, ?2, ?3, 'Bremen', 'Deutschland', ?4, ?5)");
-        rz::Statement stats(db,
-                            "INSERT INTO main.tblUser (idxUserID, strGeschlecht, dwScore, dwWins, dwLoose, dwGames, "
-                            "cGewinn, cEingezahlt, intRang) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)");
-        for (int i = 0; i < kContacts; ++i) {
-            const char* sex = i % 2 ? "w" : "m";
-            contact.reset();
-            contact.bindText(1, "Vorname" + std::to_string(i)).bindText(2, "Nachname" + std::to_string(i));
-            contact.bindText(3, sex).bindBlob(4, thumbnail).bindBlob(5, large);
-            if (!contact.run()) std::abort();
-            const auto id = db.lastInsertRowId();
-            stats.reset();
-            stats.bind(1, id).bindText(2, sex).bind(3, i % 3 ? (i * 7919) % 5000 : 0).bind(4, i % 17).bind(5, i % 13);
-            stats.bind(6, i % 11).bind(7, (i % 100) * 2.5).bind(8, (i % 50) * 5.0).bind(9, i % 40);
-            if (!stats.run()) std::abort();
-        }
-        if (!db.exec("COMMIT")) std::abort();
+        bench::FillVenueDatabase(dbs, kContacts, thumbnail, large);
         dbs.close();
         return f;
     }();
