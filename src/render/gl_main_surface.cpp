@@ -1,5 +1,7 @@
 #include "render/gl_main_surface.h"
 
+#include <QScreen>
+
 #include <algorithm>
 #include <cmath>
 
@@ -57,6 +59,10 @@ void MainSurface::showSurface() {
         setPosition(0, 0);
         show();
     } else {
+        // The whole screen even where no window manager honours the full-screen request (a
+        // kiosk session, a virtual display): the geometry is set first, then full screen asked.
+        if (QScreen* display = screen()) setGeometry(display->geometry());
+        setFlag(Qt::FramelessWindowHint, true);
         showFullScreen();
     }
     requestActivate();
