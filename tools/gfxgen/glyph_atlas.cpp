@@ -30,15 +30,15 @@ QString glyphText(unsigned char byte) {
 
 }  // namespace
 
-PackageFont buildFont(const FontSpec& spec, const QString& family) {
+PackageFont buildFont(const FontSpec& fontSpec, const QString& family) {
     QFont font(family);
-    font.setPixelSize(spec.pixelSize);
-    font.setBold(spec.bold);
+    font.setPixelSize(fontSpec.pixelSize);
+    font.setBold(fontSpec.bold);
     font.setKerning(false);
     font.setStyleStrategy(QFont::PreferAntialias);
     const QFontMetrics metrics(font);
-    const int lineHeight = metrics.height() + spec.topPad;
-    const int baseline = spec.topPad + metrics.ascent();
+    const int lineHeight = metrics.height() + fontSpec.topPad;
+    const int baseline = fontSpec.topPad + metrics.ascent();
 
     constexpr int kWidth = 512;
     constexpr int kGap = 2;
@@ -78,7 +78,7 @@ PackageFont buildFont(const FontSpec& spec, const QString& family) {
     glyphs[0].cell = {glyphs[0x20].cell.x, glyphs[0x20].cell.y, 0, lineHeight};
 
     PackageFont out;
-    out.name = spec.name;
+    out.name = fontSpec.name;
     out.image = toRgba(atlas);
     out.glyphs = glyphs;
     return out;

@@ -15,6 +15,6 @@ bool isPrintableCp1252(unsigned char byte);
 // byte, white on transparent, as wide as the character's advance and as high as the line
 // (plus the font's top padding); glyph 0 is an empty cell of the full line height, because
 // the line step of wrapped text is taken from it. Kerning is 0 everywhere.
-PackageFont buildFont(const FontSpec& spec, const QString& family);
+PackageFont buildFont(const FontSpec& fontSpec, const QString& family);
 
 }  // namespace rz::gfx

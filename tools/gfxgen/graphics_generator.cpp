@@ -35,7 +35,7 @@ QString loadDejaVuSans(std::string& error) {
 GraphicsPackage buildGraphicsPackage(const QString& family) {
     GraphicsPackage package;
     for (int sheet = 0; sheet < kSheetCount; ++sheet) package.sheets.push_back(buildSheet(sheet));
-    for (const FontSpec& spec : kFontSpecs) package.fonts.push_back(buildFont(spec, family));
+    for (const FontSpec& fontSpec : kFontSpecs) package.fonts.push_back(buildFont(fontSpec, family));
     return package;
 }
 

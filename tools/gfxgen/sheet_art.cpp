@@ -447,8 +447,8 @@ QImage photoFrame() {
 }  // namespace
 
 QImage drawPattern(int sheet, int pattern) {
-    const PatternSpec* spec = findSpec(sheet, pattern);
-    if (!spec) return {};
+    const PatternSpec* patternSpec = findSpec(sheet, pattern);
+    if (!patternSpec) return {};
     QImage img;
     if (sheet == 0) {
         switch (pattern) {
@@ -507,7 +507,7 @@ QImage drawPattern(int sheet, int pattern) {
         default: break;
         }
     }
-    if (img.isNull() || img.width() != spec->width || img.height() != spec->height) return {};
+    if (img.isNull() || img.width() != patternSpec->width || img.height() != patternSpec->height) return {};
     return img;
 }
 
