@@ -22,7 +22,11 @@ TfrmMain::TfrmMain(const CommandLine& commandLine, Tdata::Options options)
     input_->hooks().close = [this] { window_->close(); };
     input_->hooks().newTournament = [this] { dialogFlows_.NewTournament(); };
     input_->hooks().stampLastGame = [this](PGameItem game) { data_->StampLastGame(game); };
-    input_->hooks().resetStatistics = [this] { data_->ResetStatistics(); };
+    input_->hooks().resetStatistics = [this] {
+        data_->ResetStatistics();
+        // The ranking on screen shows the cleared statistics at once.
+        if (data_->loadRanking) data_->loadRanking(data_->view.sideButtons[2].selected ? "w" : "m");
+    };
     input_->hooks().loadRanking = [this](const char* sex) {
         if (data_->loadRanking) data_->loadRanking(sex);
     };
