@@ -89,23 +89,8 @@ QImage iconPattern(Symbol s, const QColor& color = Qt::white, const QColor& seco
     });
 }
 
-QPainterPath starShape(QPointF c, qreal outer, qreal inner) {
-    QPainterPath s;
-    for (int i = 0; i < 10; ++i) {
-        const qreal r = (i % 2 == 0) ? outer : inner;
-        const qreal a = qDegreesToRadians(-90.0 + 36.0 * i);
-        const QPointF pt(c.x() + r * qCos(a), c.y() + r * qSin(a));
-        if (i == 0)
-            s.moveTo(pt);
-        else
-            s.lineTo(pt);
-    }
-    s.closeSubpath();
-    return s;
-}
-
 void goldStar(QPainter& p, QPointF c, qreal outer) {
-    const QPainterPath s = starShape(c, outer, outer * 0.45);
+    const QPainterPath s = starPath(c, outer, outer * 0.45);
     p.fillPath(s.translated(0, outer * 0.08), QColor(0, 0, 0, 110));
     QLinearGradient g(c.x(), c.y() - outer, c.x(), c.y() + outer);
     g.setColorAt(0, QColor(0xFF, 0xEB, 0x9A));

@@ -46,20 +46,6 @@ void arrow(QPainter& p, const QColor& c, qreal angleDeg) {
     p.restore();
 }
 
-QPainterPath starPath(QPointF c, qreal outer, qreal inner) {
-    QPainterPath s;
-    for (int i = 0; i < 10; ++i) {
-        const qreal r = (i % 2 == 0) ? outer : inner;
-        const qreal a = qDegreesToRadians(-90.0 + 36.0 * i);
-        const QPointF pt(c.x() + r * qCos(a), c.y() + r * qSin(a));
-        if (i == 0)
-            s.moveTo(pt);
-        else
-            s.lineTo(pt);
-    }
-    s.closeSubpath();
-    return s;
-}
 
 void bracketLines(QPainter& p, const QColor& c) {
     p.setPen(strokePen(c, 2.2));
@@ -78,6 +64,21 @@ void bracketLines(QPainter& p, const QColor& c) {
 }
 
 }  // namespace
+
+QPainterPath starPath(QPointF c, qreal outer, qreal inner) {
+    QPainterPath s;
+    for (int i = 0; i < 10; ++i) {
+        const qreal r = (i % 2 == 0) ? outer : inner;
+        const qreal a = qDegreesToRadians(-90.0 + 36.0 * i);
+        const QPointF pt(c.x() + r * qCos(a), c.y() + r * qSin(a));
+        if (i == 0)
+            s.moveTo(pt);
+        else
+            s.lineTo(pt);
+    }
+    s.closeSubpath();
+    return s;
+}
 
 void drawSymbol(QPainter& p, Symbol symbol, const QRectF& box, const QColor& c, const QColor& accent) {
     p.save();

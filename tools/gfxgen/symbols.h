@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QPainterPath>
+#include <QPointF>
+
 #include <QColor>
 #include <QRectF>
 
@@ -19,5 +22,8 @@ enum class Symbol {
 // Draws the symbol in `color` inside `box`; `accent` fills the secondary parts (lens glass,
 // trophy cup shine, the plus of "add user" and the like).
 void drawSymbol(QPainter& p, Symbol symbol, const QRectF& box, const QColor& color, const QColor& accent);
+
+// A five-pointed star around c with the given outer and inner radius, first point up.
+QPainterPath starPath(QPointF c, qreal outer, qreal inner);
 
 }  // namespace rz::gfx
