@@ -1,6 +1,8 @@
 #include "base/atomic_file.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -57,16 +59,35 @@ bool writeFileAtomically(const std::string& path, std::string_view bytes) {
     return true;
 }
 
-bool readWholeFile(const std::string& path, std::string& bytes) {
+bool readWholeFile(const std::string& path, std::string& bytes, std::size_t maxBytes) {
     bytes.clear();
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<std::uintmax_t>(st.st_size) <= maxBytes;
+    if (ok) bytes.reserve(static_cast<std::size_t>(st.st_size));
     char buf[65536];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
-    const bool ok = !std::ferror(f);
-    std::fclose(f);
+    while (ok) {
+        // One byte more than allowed is enough to tell that the file is too large.
+        const std::size_t room = maxBytes - std::min(maxBytes, bytes.size()) + 1;
+        const ssize_t n = ::read(fd, buf, std::min(sizeof buf, room));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ok = false;
+        } else if (n == 0) {
+            break;
+        } else {
+            bytes.append(buf, static_cast<std::size_t>(n));
+            ok = bytes.size() <= maxBytes;
+        }
+    }
+    ::close(fd);
+    if (!ok) bytes.clear();
     return ok;
+}
+
+bool readWholeFile(const std::string& path, std::string& bytes) {
+    return readWholeFile(path, bytes, file_limit::kAnyFile);
 }
 
 }  // namespace rz

@@ -133,15 +133,15 @@ IniSection* IniFile::openParsedSection(std::string_view name) {
     return &section;
 }
 
-std::optional<IniFile> IniFile::loadProfile(const std::string& path) {
+std::optional<IniFile> IniFile::loadProfile(const std::string& path, std::size_t maxBytes) {
     std::string bytes;
-    if (!readWholeFile(path, bytes)) return std::nullopt;
+    if (!readWholeFile(path, bytes, maxBytes)) return std::nullopt;
     return parseProfile(bytes);
 }
 
-std::optional<IniFile> IniFile::loadLanguageFile(const std::string& path) {
+std::optional<IniFile> IniFile::loadLanguageFile(const std::string& path, std::size_t maxBytes) {
     std::string bytes;
-    if (!readWholeFile(path, bytes)) return std::nullopt;
+    if (!readWholeFile(path, bytes, maxBytes)) return std::nullopt;
     return parseLanguageFile(bytes);
 }
 

@@ -7,6 +7,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "base/atomic_file.h"
+
 namespace rz {
 
 // Case-insensitive (ASCII) hashing and comparison for section and key names. Both are
@@ -65,9 +67,10 @@ class IniFile {
 public:
     static IniFile parseProfile(std::string_view bytes);
     static IniFile parseLanguageFile(std::string_view bytes);
-    // nullopt when the file does not exist or cannot be read.
-    static std::optional<IniFile> loadProfile(const std::string& path);
-    static std::optional<IniFile> loadLanguageFile(const std::string& path);
+    // nullopt when the file does not exist, cannot be read or is larger than maxBytes.
+    static std::optional<IniFile> loadProfile(const std::string& path, std::size_t maxBytes = file_limit::kProfileFile);
+    static std::optional<IniFile> loadLanguageFile(const std::string& path,
+                                                   std::size_t maxBytes = file_limit::kLanguageFile);
 
     const std::vector<IniSection>& sections() const { return sections_; }
     const IniSection* section(std::string_view name) const;

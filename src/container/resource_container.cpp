@@ -34,7 +34,7 @@ bool ResourceContainer::open(const std::string& fileName) {
         return false;
     }
     std::string bytes;
-    if (!readWholeFile(fileName, bytes)) {
+    if (!readWholeFile(fileName, bytes, file_limit::kResourceContainer)) {
         if (onError_) {
             onError_("Failed to open file \"" + fileName + "\"");
         }

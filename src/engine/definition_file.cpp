@@ -67,14 +67,14 @@ bool WriteTournamentDefinition(const TournamentDefinition& def, const std::strin
 }
 
 bool ReadTournamentDefinition(const std::string& fileName, TournamentDefinition& def) {
-    auto ini = IniFile::loadProfile(fileName);
+    auto ini = IniFile::loadProfile(fileName, file_limit::kDefinitionFile);
     if (!ini) return false;
     def = fromIni(*ini);
     return true;
 }
 
 void LoadTournament(TRizaZive& engine, const std::string& fileName) {
-    auto ini = IniFile::loadProfile(fileName);
+    auto ini = IniFile::loadProfile(fileName, file_limit::kDefinitionFile);
     if (!ini) return;
     const TournamentDefinition def = fromIni(*ini);
 

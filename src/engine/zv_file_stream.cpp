@@ -10,7 +10,7 @@ bool TzvFileStream::LoadFromFile(const std::string& fileName) {
     FBytes.clear();
     FPos = 0;
     FFailed = false;
-    if (readWholeFile(fileName, FBytes)) return true;
+    if (readWholeFile(fileName, FBytes, file_limit::kStateFile)) return true;
     FBytes.clear();
     return false;
 }

@@ -34,7 +34,7 @@ bool hasCaptionOnly(DialogElementKind kind) {
 
 bool TzvLan::loadLanguage(const std::string& fileName) {
     fileName_ = fileName;
-    auto file = IniFile::loadLanguageFile(fileName);
+    auto file = IniFile::loadLanguageFile(fileName, file_limit::kLanguageFile);
     if (!file) return false;
     takeFile(std::move(*file));
     return true;

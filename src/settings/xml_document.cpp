@@ -275,7 +275,7 @@ bool TXMLLib::load(const std::string& fileName) {
     if (ec) return false;
     if (size > MaxDocumentSize) throw XmlError(xml_errors::TooLarge);
     std::string bytes;
-    if (!readWholeFile(fileName, bytes)) return false;
+    if (!readWholeFile(fileName, bytes, file_limit::kXmlDocument)) return false;
     if (bytes.size() > MaxDocumentSize) throw XmlError(xml_errors::TooLarge);
     parse(bytes);
     return true;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fcntl.h>
+#include <unistd.h>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -67,6 +69,60 @@ TEST_F(AtomicFileTest, FailedWriteKeepsTheOldFile) {
     EXPECT_FALSE(writeFileAtomically(target.string(), "data"));
     EXPECT_TRUE(fs::is_directory(target / "inside"));
     EXPECT_EQ(entries(), std::vector<std::string>{"busy"});
+}
+
+// A file of the given size that takes no disk space: its bytes are a hole.
+void makeSparseFile(const std::string& path, std::size_t size) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::ftruncate(fd, static_cast<off_t>(size)), 0);
+    ::close(fd);
+}
+
+TEST_F(AtomicFileTest, ReadsUpToTheLimitAndRefusesOneByteMore) {
+    const std::string path = (dir_ / "file").string();
+    ASSERT_TRUE(writeFileAtomically(path, "0123456789"));
+    std::string back;
+    ASSERT_TRUE(readWholeFile(path, back, 10));
+    EXPECT_EQ(back, "0123456789");
+    back = "stale";
+    EXPECT_FALSE(readWholeFile(path, back, 9));
+    EXPECT_EQ(back, "");
+    ASSERT_TRUE(writeFileAtomically(path, ""));
+    EXPECT_TRUE(readWholeFile(path, back, 0));
+    // A folder opens but is no file.
+    EXPECT_FALSE(readWholeFile(dir_.string(), back, 1000));
+}
+
+TEST_F(AtomicFileTest, EachKindRefusesAFileOneByteOverItsLimit) {
+    struct Kind {
+        const char* name;
+        std::size_t limit;
+    };
+    const Kind kinds[] = {{"state file", file_limit::kStateFile},
+                          {"settings document", file_limit::kXmlDocument},
+                          {"language file", file_limit::kLanguageFile},
+                          {"definition file", file_limit::kDefinitionFile},
+                          {"profile file", file_limit::kProfileFile},
+                          {"resource container", file_limit::kResourceContainer},
+                          {"graphics package", file_limit::kGraphicsPackage},
+                          {"any file", file_limit::kAnyFile}};
+    const std::string path = (dir_ / "big").string();
+    for (const Kind& k : kinds) {
+        makeSparseFile(path, k.limit + 1);
+        std::string back;
+        EXPECT_FALSE(readWholeFile(path, back, k.limit)) << k.name;
+        EXPECT_TRUE(back.empty()) << k.name;
+        if (k.limit <= file_limit::kStateFile) {
+            makeSparseFile(path, k.limit);
+            EXPECT_TRUE(readWholeFile(path, back, k.limit)) << k.name;
+            EXPECT_EQ(back.size(), k.limit) << k.name;
+        }
+    }
+    // Without a limit of its own a read is bounded by the largest one.
+    makeSparseFile(path, file_limit::kAnyFile + 1);
+    std::string back;
+    EXPECT_FALSE(readWholeFile(path, back));
 }
 
 }  // namespace
