@@ -13,8 +13,20 @@ namespace rz {
 
 namespace {
 
+constexpr std::array<std::uint32_t, 256> makeCrcTable() {
+    std::array<std::uint32_t, 256> table{};
+    for (std::uint32_t n = 0; n < 256; ++n) {
+        std::uint32_t c = n;
+        for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+        table[n] = c;
+    }
+    return table;
+}
+constexpr std::array<std::uint32_t, 256> kCrcTable = makeCrcTable();
+
 constexpr char kMagic[4] = {'R', 'Z', 'G', 'P'};
-constexpr std::uint32_t kVersion = 1;
+constexpr std::uint32_t kVersion = 2;
+constexpr std::size_t kChecksumSize = 4;
 constexpr std::uint32_t kMaxSide = 8192;
 constexpr std::uint32_t kMaxPatterns = 65536;
 
@@ -119,13 +131,8 @@ private:
     std::size_t pos_ = 0;
 };
 
-bool readPackage(std::span<const std::uint8_t> data, GraphicsPackage& out) {
-    Reader in(data);
-    char magic[4];
-    std::uint32_t version = 0;
-    if (!in.take(magic, 4) || std::memcmp(magic, kMagic, 4) != 0 || !in.u32(version) || version != kVersion)
-        return false;
-
+// The sheets and fonts after the magic and the version, up to the checksum.
+bool readContents(Reader& in, GraphicsPackage& out) {
     std::uint32_t sheetCount = 0;
     if (!in.u32(sheetCount)) return false;
     for (std::uint32_t s = 0; s < sheetCount; ++s) {
@@ -153,6 +160,23 @@ bool readPackage(std::span<const std::uint8_t> data, GraphicsPackage& out) {
     return in.left() == 0;
 }
 
+// The reason the unpacked bytes are no intact package, or nullptr when they are one.
+const char* readPackage(std::span<const std::uint8_t> data, GraphicsPackage& out) {
+    if (data.size() < sizeof kMagic || std::memcmp(data.data(), kMagic, sizeof kMagic) != 0)
+        return package_error::kNotAPackage;
+    Reader header(data.subspan(sizeof kMagic));
+    std::uint32_t version = 0;
+    if (!header.u32(version) || version != kVersion) return package_error::kUnknownVersion;
+    if (data.size() < sizeof kMagic + 4 + kChecksumSize) return package_error::kLayout;
+    const auto contents = data.first(data.size() - kChecksumSize);
+    std::uint32_t stored = 0;
+    Reader trailer(data.last(kChecksumSize));
+    trailer.u32(stored);
+    if (graphicsPackageChecksum(contents) != stored) return package_error::kChecksum;
+    Reader in(contents.subspan(sizeof kMagic + 4));
+    return readContents(in, out) ? nullptr : package_error::kLayout;
+}
+
 }  // namespace
 
 std::string packGraphicsPackage(const GraphicsPackage& package) {
@@ -178,24 +202,36 @@ std::string packGraphicsPackage(const GraphicsPackage& package) {
         }
         w.bytes(font.image.pixels.data(), font.image.pixels.size());
     }
-    const std::string& raw = w.out();
+    std::string& raw = w.out();
+    w.u32(graphicsPackageChecksum(
+        std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(raw.data()), raw.size())));
     const auto packed = packLzrw1khStream(
         std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(raw.data()), raw.size()));
     return std::string(packed.begin(), packed.end());
 }
 
-bool unpackGraphicsPackage(const std::string& packed, GraphicsPackage& out) {
+bool unpackGraphicsPackage(const std::string& packed, GraphicsPackage& out, std::string* error) {
     std::vector<std::uint8_t> data;
     try {
         data = unpackStream(
             std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(packed.data()), packed.size()));
-    } catch (const DecompressionError&) {
+    } catch (const DecompressionError& e) {
+        if (error) *error = std::string(package_error::kDamaged) + e.what();
         return false;
     }
     GraphicsPackage result;
-    if (!readPackage(data, result)) return false;
+    if (const char* reason = readPackage(data, result)) {
+        if (error) *error = std::string(package_error::kDamaged) + reason;
+        return false;
+    }
     out = std::move(result);
     return true;
+}
+
+std::uint32_t graphicsPackageChecksum(std::span<const std::uint8_t> bytes) {
+    std::uint32_t c = 0xFFFFFFFFu;
+    for (const std::uint8_t b : bytes) c = kCrcTable[(c ^ b) & 0xFF] ^ (c >> 8);
+    return c ^ 0xFFFFFFFFu;
 }
 
 }  // namespace rz

@@ -1,9 +1,25 @@
 #include "render/render_surface.h"
 
+#include <filesystem>
+
 #include "base/atomic_file.h"
 #include "render/package_format.h"
 
 namespace rz {
+
+namespace {
+
+// Why a package file could not be read at all.
+std::string packageReadError(const std::string& fileName) {
+    std::error_code ec;
+    const auto status = std::filesystem::status(fileName, ec);
+    if (!std::filesystem::exists(status)) return "The graphics package is missing: \"" + fileName + "\"";
+    if (std::filesystem::is_regular_file(status) && std::filesystem::file_size(fileName, ec) > file_limit::kGraphicsPackage)
+        return "The graphics package is too large: \"" + fileName + "\"";
+    return "The graphics package cannot be read: \"" + fileName + "\"";
+}
+
+}  // namespace
 
 SpriteSheet& RenderSurface::AddSheet() {
     sheets_.push_back(std::make_unique<SpriteSheet>(this));
@@ -32,11 +48,14 @@ int RenderSurface::IndexOfFont(const void* font) const {
     return -1;
 }
 
-bool LoadPackage(RenderSurface& surface, const std::string& fileName) {
+bool LoadPackage(RenderSurface& surface, const std::string& fileName, std::string* error) {
     std::string packed;
-    if (!readWholeFile(fileName, packed)) return false;
+    if (!readWholeFile(fileName, packed, file_limit::kGraphicsPackage)) {
+        if (error) *error = packageReadError(fileName);
+        return false;
+    }
     GraphicsPackage package;
-    if (!unpackGraphicsPackage(packed, package)) return false;
+    if (!unpackGraphicsPackage(packed, package, error)) return false;
     for (auto& s : package.sheets) {
         SpriteSheet& sheet = surface.AddSheet();
         sheet.Name = std::move(s.name);

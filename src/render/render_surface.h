@@ -66,7 +66,8 @@ using TC3DFontListCollectionItem = BitmapFont;
 using TC3DImage = Picture;
 
 // Appends the graphics package's sprite sheets and fonts to the surface's lists, in package
-// order. A missing or damaged file adds nothing and returns false.
-bool LoadPackage(RenderSurface& surface, const std::string& fileName);
+// order. A missing, too large or damaged file adds nothing and returns false, with the reason
+// (one line of fixed English text) in `error` when given.
+bool LoadPackage(RenderSurface& surface, const std::string& fileName, std::string* error = nullptr);
 
 }  // namespace rz

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
+#include <fcntl.h>
 #include <span>
+#include <unistd.h>
 
 #include "base/atomic_file.h"
 #include "container/compressed_stream.h"
+#include "container/decompression_error.h"
 #include "render/package_format.h"
 #include "render_fixtures.h"
 
@@ -53,11 +56,34 @@ void expectSame(const GraphicsPackage& a, const GraphicsPackage& b) {
     }
 }
 
-// The unpacked bytes of a package, and packing such bytes again, for building damaged ones.
-std::vector<std::uint8_t> rawOf(const std::string& packed) {
-    return unpackStream(std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(packed.data()), packed.size()));
+bool samePackage(const GraphicsPackage& a, const GraphicsPackage& b) {
+    auto sameSheet = [](const PackageSheet& x, const PackageSheet& y) {
+        return x.name == y.name && x.image.width == y.image.width && x.image.height == y.image.height &&
+               x.image.pixels == y.image.pixels && x.patterns == y.patterns;
+    };
+    auto sameFont = [](const PackageFont& x, const PackageFont& y) {
+        if (x.name != y.name || x.image.width != y.image.width || x.image.pixels != y.image.pixels) return false;
+        for (std::size_t g = 0; g < 256; ++g)
+            if (!(x.glyphs[g].cell == y.glyphs[g].cell) ||
+                std::memcmp(&x.glyphs[g].kerning, &y.glyphs[g].kerning, sizeof(float)) != 0)
+                return false;
+        return true;
+    };
+    return std::equal(a.sheets.begin(), a.sheets.end(), b.sheets.begin(), b.sheets.end(), sameSheet) &&
+           std::equal(a.fonts.begin(), a.fonts.end(), b.fonts.begin(), b.fonts.end(), sameFont);
 }
-std::string repack(const std::vector<std::uint8_t>& raw) {
+
+// The unpacked contents of a package without its checksum, and sealing such contents with a
+// fresh checksum and packing them again: damage the checksum does not hide, so the checks of
+// the layout itself are reached.
+std::vector<std::uint8_t> rawOf(const std::string& packed) {
+    auto raw = unpackStream(std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(packed.data()), packed.size()));
+    raw.resize(raw.size() - 4);
+    return raw;
+}
+std::string repack(std::vector<std::uint8_t> raw) {
+    const std::uint32_t sum = graphicsPackageChecksum(raw);
+    for (int i = 0; i < 4; ++i) raw.push_back(static_cast<std::uint8_t>(sum >> (8 * i)));
     auto packed = packLzrw1khStream(raw);
     return std::string(packed.begin(), packed.end());
 }
@@ -75,6 +101,10 @@ TEST(PackageFormat, RoundTrip) {
     ASSERT_TRUE(unpackGraphicsPackage(packGraphicsPackage(empty), back));
     EXPECT_TRUE(back.sheets.empty());
     EXPECT_TRUE(back.fonts.empty());
+
+    // Sealing unchanged contents again gives the same package: the helpers below are honest.
+    const std::string packed = packGraphicsPackage(original);
+    EXPECT_EQ(repack(rawOf(packed)), packed);
 }
 
 TEST(PackageFormat, PackRefusesWhatCannotBeStored) {
@@ -111,7 +141,7 @@ TEST(PackageFormat, LyingFieldsAreRefused) {
         std::size_t at;
         std::uint32_t value;
     };
-    for (const Damage& d : {Damage{"version", 4, 2}, Damage{"sheet count", 8, 0xFFFFFFFF},
+    for (const Damage& d : {Damage{"sheet count", 8, 0xFFFFFFFF},
                             Damage{"sheet count", 8, 3}, Damage{"width", 18, 8193},
                             Damage{"width", 18, 0x40000000}, Damage{"height", 22, 0xFFFFFFFF},
                             Damage{"height", 22, 8192}, Damage{"pattern count", 26, 65537},
@@ -119,7 +149,9 @@ TEST(PackageFormat, LyingFieldsAreRefused) {
         auto bad = raw;
         putU32(bad, d.at, d.value);
         GraphicsPackage out;
-        EXPECT_FALSE(unpackGraphicsPackage(repack(bad), out)) << d.what << " = " << d.value;
+        std::string error;
+        EXPECT_FALSE(unpackGraphicsPackage(repack(bad), out, &error)) << d.what << " = " << d.value;
+        EXPECT_EQ(error, std::string(package_error::kDamaged) + package_error::kLayout) << d.what;
         EXPECT_TRUE(out.sheets.empty());
     }
     auto badMagic = raw;
@@ -128,12 +160,70 @@ TEST(PackageFormat, LyingFieldsAreRefused) {
     longName[12] = 0xFF;
     auto trailing = raw;
     trailing.push_back(0);
-    GraphicsPackage out;
-    EXPECT_FALSE(unpackGraphicsPackage(repack(badMagic), out));
-    EXPECT_FALSE(unpackGraphicsPackage(repack(longName), out));
-    EXPECT_FALSE(unpackGraphicsPackage(repack(trailing), out));
-    EXPECT_FALSE(unpackGraphicsPackage("", out));
-    EXPECT_FALSE(unpackGraphicsPackage("not a compressed stream at all", out));
+    auto oldVersion = raw;
+    putU32(oldVersion, 4, 1);
+    const std::string damaged(package_error::kDamaged);
+    const struct {
+        const char* what;
+        std::string packed;
+        std::string error;
+    } cases[] = {
+        {"magic", repack(badMagic), damaged + package_error::kNotAPackage},
+        {"name length", repack(longName), damaged + package_error::kLayout},
+        {"trailing byte", repack(trailing), damaged + package_error::kLayout},
+        {"version 1 without a checksum", repack(oldVersion), damaged + package_error::kUnknownVersion},
+        {"empty file", "", damaged + unpack_error::kReadError},
+        {"no compressed stream", "not a compressed stream at all", damaged + unpack_error::kNoValidHeader},
+    };
+    for (const auto& c : cases) {
+        GraphicsPackage out;
+        std::string error;
+        EXPECT_FALSE(unpackGraphicsPackage(c.packed, out, &error)) << c.what;
+        EXPECT_EQ(error, c.error) << c.what;
+    }
+}
+
+// A package large enough for several packed blocks, with pictures that pack into copies and
+// runs as well as literals.
+GraphicsPackage blockyPackage() {
+    GraphicsPackage p = samplePackage();
+    PackageSheet big;
+    big.name = "big";
+    big.image = test::solidImage(96, 128, 0);
+    for (std::size_t i = 0; i < big.image.pixels.size(); ++i) {
+        const std::size_t px = i / 4, x = px % 96, y = px / 96;
+        big.image.pixels[i] = static_cast<std::uint8_t>(y < 40 ? (x / 8) * 16 : y < 80 ? 0xFF : (x * 7 + y * 13 + i % 4));
+    }
+    big.patterns = {{0, 0, 96, 40}, {0, 40, 96, 40}};
+    p.sheets.push_back(big);
+    return p;
+}
+
+TEST(PackageFormat, EveryFlippedBitIsRefusedOrChangesNothing) {
+    const GraphicsPackage original = blockyPackage();
+    const std::string packed = packGraphicsPackage(original);
+    ASSERT_GT(rawOf(packed).size(), 32768u);  // more than one block
+    ASSERT_LT(packed.size(), rawOf(packed).size() / 4);  // with copies and runs
+    std::vector<std::size_t> positions;
+    for (std::size_t at = 0; at < 64; ++at) positions.push_back(at);  // stream header, first items
+    for (std::size_t at = 64; at < packed.size(); at += 97) positions.push_back(at);
+    positions.push_back(packed.size() - 1);
+    int refused = 0;
+    for (const std::size_t at : positions)
+        for (int bit = 0; bit < 8; ++bit) {
+            if (at >= 64 && bit != static_cast<int>(at % 8)) continue;  // one bit per sampled byte
+            std::string flipped = packed;
+            flipped[at] = static_cast<char>(flipped[at] ^ (1 << bit));
+            GraphicsPackage out;
+            std::string error;
+            if (unpackGraphicsPackage(flipped, out, &error)) {
+                ASSERT_TRUE(samePackage(out, original)) << "byte " << at << " bit " << bit << " loads changed";
+            } else {
+                ++refused;
+                ASSERT_EQ(error.rfind(package_error::kDamaged, 0), 0u) << error;
+            }
+        }
+    EXPECT_GT(refused, 0);
 }
 
 class LoadPackageTest : public ::testing::Test {
@@ -170,14 +260,39 @@ TEST_F(LoadPackageTest, AppendsSheetsAndFontsInOrderBoundToTheSurface) {
     EXPECT_EQ(surface.Font(0).Image().width, 2);
 }
 
-TEST_F(LoadPackageTest, MissingOrDamagedFileAddsNothing) {
+TEST_F(LoadPackageTest, MissingDamagedOrHugeFileAddsNothingAndSaysWhy) {
+    std::string cut = packGraphicsPackage(samplePackage());
+    cut.resize(cut.size() - 10);
+    ASSERT_TRUE(writeFileAtomically(path("cut.c3o"), cut));
+    // A flipped bit in the pixels that the packed stream carries intact.
+    const std::string packed = packGraphicsPackage(samplePackage());
+    auto raw = unpackStream(std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(packed.data()), packed.size()));
+    raw[40] ^= 0x10;
+    const auto flipped = packLzrw1khStream(raw);
+    ASSERT_TRUE(writeFileAtomically(path("flipped.c3o"), std::string(flipped.begin(), flipped.end())));
+    // One byte over the limit, as a hole that takes no disk space.
+    const int fd = ::open(path("huge.c3o").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::ftruncate(fd, static_cast<off_t>(file_limit::kGraphicsPackage + 1)), 0);
+    ::close(fd);
+
+    const struct {
+        std::string file;
+        std::string error;
+    } cases[] = {
+        {path("missing.c3o"), "The graphics package is missing: \"" + path("missing.c3o") + "\""},
+        {path("cut.c3o"), std::string(package_error::kDamaged) + unpack_error::kReadError},
+        {path("flipped.c3o"), std::string(package_error::kDamaged) + package_error::kChecksum},
+        {path("huge.c3o"), "The graphics package is too large: \"" + path("huge.c3o") + "\""},
+        {dir_.string(), "The graphics package cannot be read: \"" + dir_.string() + "\""},
+    };
     RenderSurface surface;
-    EXPECT_FALSE(LoadPackage(surface, path("missing.c3o")));
-    std::string packed = packGraphicsPackage(samplePackage());
-    packed.resize(packed.size() - 10);
-    ASSERT_TRUE(writeFileAtomically(path("cut.c3o"), packed));
-    EXPECT_FALSE(LoadPackage(surface, path("cut.c3o")));
-    EXPECT_FALSE(LoadPackage(surface, dir_.string()));  // a folder
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(LoadPackage(surface, c.file, &error)) << c.file;
+        EXPECT_EQ(error, c.error);
+        EXPECT_FALSE(LoadPackage(surface, c.file)) << "without asking why: " << c.file;
+    }
     EXPECT_EQ(surface.SheetCount(), 0);
     EXPECT_EQ(surface.FontCount(), 0);
 }
