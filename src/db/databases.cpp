@@ -29,14 +29,34 @@ void foldFunction(sqlite3_context* context, int argc, sqlite3_value** argv) {
     sqlite3_result_text(context, folded.data(), static_cast<int>(folded.size()), SQLITE_TRANSIENT);
 }
 
+bool journalMode(SqliteDb& db, const std::string& pragma, std::string& mode) {
+    Statement query(db, pragma);
+    if (!query.step()) return query.failed() ? false : db.fail("journal mode", "no answer");
+    mode = query.textAt(0);
+    return true;
+}
+
 // WAL for sharing between program instances; a page cache large enough for the statistics
-// and the name index of a venue's whole contact list.
+// and the name index of a venue's whole contact list. Switching to WAL takes the write lock,
+// so it happens only on a file that is not in WAL mode yet.
 bool setWal(SqliteDb& db, const char* schema) {
     if (!db.exec(std::string("PRAGMA ") + schema + ".cache_size=-16384")) return false;
-    Statement mode(db, std::string("PRAGMA ") + schema + ".journal_mode=WAL");
-    if (!mode.step()) return mode.failed() ? false : db.fail("journal mode", "no answer");
-    if (mode.textAt(0) != "wal") return db.fail(std::string(schema) + " journal mode", "WAL refused: " + mode.textAt(0));
+    const std::string pragma = std::string("PRAGMA ") + schema + ".journal_mode";
+    std::string mode;
+    if (!journalMode(db, pragma, mode)) return false;
+    if (mode != "wal" && !journalMode(db, pragma + "=WAL", mode)) return false;
+    if (mode != "wal") return db.fail(std::string(schema) + " journal mode", "WAL refused: " + mode);
     return true;
+}
+
+// Reads every page of the file's b-trees and checks their structure. It only reads, so a
+// damaged file is refused before anything is written into it.
+bool quickCheck(SqliteDb& db, const char* schema) {
+    Statement check(db, std::string("PRAGMA ") + schema + ".quick_check(3)");
+    if (!check.step()) return check.failed() ? false : db.fail("quick check", "no answer");
+    const std::string first = check.textAt(0);
+    if (first == "ok") return true;
+    return db.fail("quick check", first, SQLITE_CORRUPT);
 }
 
 bool userVersion(SqliteDb& db, const char* schema, int& version) {
@@ -64,34 +84,50 @@ std::string fromDbText(const std::string& utf8) { return utf8ToCp1252(utf8); }
 
 bool Databases::openDartDatabase(const std::string& path, TDateTime now) {
     close();
-    if (!db_.open(path)) return false;
+    problem_ = OpenProblem::None;
+    if (!db_.open(path)) return openFailed("dart database", path, db_.lastError(), db_.lastCode());
     if (sqlite3_create_function(db_.handle(), "rz_fold", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                                 foldFunction, nullptr, nullptr) != SQLITE_OK) {
         db_.fail("register rz_fold");
+        openFailed("dart database", path, db_.lastError(), db_.lastCode());
         db_.close();
         return false;
     }
-    if (!setWal(db_, "main") || !db_.exec("PRAGMA main.synchronous=NORMAL") ||
-        !upgradeSchema("main", kDartSchemaVersion, &Databases::createDartSchema) || !insertDefaultMachine(now)) {
-        const std::string reason = db_.lastError();
+    bool ok = false;
+    {
+        BusyTimeoutScope wait(db_, openWaitMs_);
+        // The statistics are the venue's lasting record: every commit to this file reaches the
+        // disk before the call returns (one sync of the write-ahead log per transaction), so a
+        // power cut after a booked tournament end never loses it while the state file, written
+        // after it, already says the tournament has ended.
+        ok = quickCheck(db_, "main") && setWal(db_, "main") && db_.exec("PRAGMA main.synchronous=FULL") &&
+             upgradeSchema("main", kDartSchemaVersion, &Databases::createDartSchema, &Databases::upgradeDartSchema) &&
+             insertDefaultMachine(now);
+    }
+    if (!ok) {
+        openFailed("dart database", path, db_.lastError(), db_.lastCode());
         db_.close();
-        db_.fail("dart database", reason);
         return false;
     }
     return true;
 }
 
 bool Databases::openUserDatabase(const std::string& path) {
-    if (!db_.isOpen()) return db_.fail("contact database", "the dart database is not open");
+    if (!db_.isOpen()) {
+        problem_ = OpenProblem::Other;
+        return db_.fail("contact database", "the dart database is not open");
+    }
     if (userOpen_) return true;
+    problem_ = OpenProblem::None;
+    BusyTimeoutScope wait(db_, openWaitMs_);
     Statement attach(db_, "ATTACH DATABASE ?1 AS contacts");
     attach.bindText(1, path);
-    if (!attach.run()) {
-        const std::string reason = db_.lastError();
-        return db_.fail("contact database", reason);
-    }
-    const bool ok = setWal(db_, "contacts") && db_.exec("PRAGMA contacts.synchronous=NORMAL") &&
-                    upgradeSchema("contacts", kContactsSchemaVersion, &Databases::createContactsSchema) &&
+    if (!attach.run()) return openFailed("contact database", path, db_.lastError(), db_.lastCode());
+    // Contacts are entered and imported in bulk and can be entered again: a commit may reach
+    // the disk a moment after the call returns.
+    const bool ok = quickCheck(db_, "contacts") && setWal(db_, "contacts") &&
+                    db_.exec("PRAGMA contacts.synchronous=NORMAL") &&
+                    upgradeSchema("contacts", kContactsSchemaVersion, &Databases::createContactsSchema, nullptr) &&
                     db_.exec(R"sql(
 CREATE TEMP VIEW IF NOT EXISTS vwContact AS
 SELECT c.idIndex, c.strVorname, c.strNachname, c.strNick, c.dateGeburt, c.strGeschlecht,
@@ -106,13 +142,29 @@ FROM contacts.tblUser c LEFT JOIN main.tblUser s ON s.idxUserID = c.idIndex;
 )sql");
     if (!ok) {
         const std::string reason = db_.lastError();
+        const int code = db_.lastCode();
         db_.exec("DROP VIEW IF EXISTS temp.vwContact");
         db_.exec("DETACH DATABASE contacts");
-        db_.fail("contact database", reason);
-        return false;
+        return openFailed("contact database", path, reason, code);
     }
     userOpen_ = true;
     return true;
+}
+
+bool Databases::openFailed(const std::string& what, const std::string& path, const std::string& reason, int code) {
+    const int primary = code & 0xFF;
+    std::string text;
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) {
+        problem_ = OpenProblem::Locked;
+        text = "the file is locked by another program (" + reason + ")";
+    } else if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB) {
+        problem_ = OpenProblem::Damaged;
+        text = "the file is damaged (" + reason + ")";
+    } else {
+        problem_ = OpenProblem::Other;
+        text = reason;
+    }
+    return db_.fail(what + " " + path, text, code);
 }
 
 void Databases::close() {
@@ -120,24 +172,54 @@ void Databases::close() {
     db_.close();
 }
 
-bool Databases::upgradeSchema(const char* schema, int targetVersion, bool (Databases::*create)()) {
+bool Databases::upgradeSchema(const char* schema, int targetVersion, bool (Databases::*create)(),
+                              bool (Databases::*upgrade)(int fromVersion)) {
+    auto newer = [&](int version) {
+        return db_.fail(schema, "the file was written by a newer program (schema version " + std::to_string(version) + ")");
+    };
+    // Read first: a file that is up to date is not locked for writing.
     int version = 0;
     if (!userVersion(db_, schema, version)) return false;
     if (version == targetVersion) return true;
-    if (version > targetVersion)
-        return db_.fail(schema, "the file was written by a newer program (schema version " + std::to_string(version) + ")");
+    if (version > targetVersion) return newer(version);
     Transaction transaction(db_);
     if (!transaction.ok()) return false;
-    // Another instance may have created the schema while this one waited for the lock.
+    // Another instance may have created or upgraded the schema while this one waited for the lock.
     if (!userVersion(db_, schema, version)) return false;
-    if (version == 0 && !(this->*create)()) return false;
-    // Later schema versions add their upgrade steps here, one per version.
+    if (version == targetVersion) return transaction.commit();
+    if (version > targetVersion) return newer(version);
+    if (version == 0) {
+        if (!(this->*create)()) return false;
+    } else {
+        if (!upgrade) return db_.fail(schema, "no upgrade from schema version " + std::to_string(version));
+        if (!(this->*upgrade)(version)) return false;
+    }
     if (!db_.exec(std::string("PRAGMA ") + schema + ".user_version=" + std::to_string(targetVersion))) return false;
     return transaction.commit();
 }
 
+namespace {
+
+// Schema version 2: one row per tournament run whose ending was booked into the statistics,
+// by the run's stamp (16 hex digits), so that entering the same final again books nothing.
+constexpr const char* kGameEndTable = R"sql(
+CREATE TABLE IF NOT EXISTS main.tblGameEnd (
+  idIndex INTEGER PRIMARY KEY,
+  strRunStamp TEXT NOT NULL UNIQUE,
+  strName TEXT NOT NULL DEFAULT '',
+  datBooked REAL NOT NULL DEFAULT 0
+);
+)sql";
+
+}  // namespace
+
+bool Databases::upgradeDartSchema(int fromVersion) {
+    if (fromVersion < 2 && !db_.exec(kGameEndTable)) return false;
+    return true;
+}
+
 bool Databases::createDartSchema() {
-    return db_.exec(R"sql(
+    return db_.exec(kGameEndTable) && db_.exec(R"sql(
 CREATE TABLE IF NOT EXISTS main.tblUser (
   idIndex INTEGER PRIMARY KEY AUTOINCREMENT,
   idxUserID INTEGER NOT NULL,
@@ -212,15 +294,26 @@ CREATE INDEX IF NOT EXISTS contacts.idxPlayerName ON tblUser (idIndex, strNachna
 )sql");
 }
 
+namespace {
+
+bool countMachines(SqliteDb& db, std::int64_t& machines) {
+    Statement count(db, "SELECT COUNT(*) FROM main.tblDevice");
+    if (!count.step()) return count.failed() ? false : db.fail("count machines", "no answer");
+    machines = count.int64At(0);
+    return true;
+}
+
+}  // namespace
+
 bool Databases::insertDefaultMachine(TDateTime now) {
+    // Counted first without the write lock: a start with machines writes nothing.
+    std::int64_t machines = 0;
+    if (!countMachines(db_, machines)) return false;
+    if (machines > 0) return true;
     Transaction transaction(db_);
     if (!transaction.ok()) return false;
-    std::int64_t machines = 0;
-    {
-        Statement count(db_, "SELECT COUNT(*) FROM main.tblDevice");
-        if (!count.step()) return count.failed() ? false : db_.fail("count machines", "no answer");
-        machines = count.int64At(0);
-    }
+    // Another instance may have added the default machine while this one waited for the lock.
+    if (!countMachines(db_, machines)) return false;
     if (machines == 0) {
         Statement insert(db_,
                          "INSERT INTO main.tblDevice (strName, dwBgColor, dwTextColor, dateAdded, dateService) "

@@ -7,6 +7,11 @@
 
 namespace rz {
 
+// Why the last open failed: another program holds a lock on the file (try again later), the
+// file is damaged or no database at all (restore it from a backup), or anything else (a
+// missing folder, a file of a newer program, ...).
+enum class OpenProblem { None, Locked, Damaged, Other };
+
 // The program's two database files on one SQLite connection: the dart database
 // ("database/dart.ABS": statistics, machines, challenges) is the main schema, the contact
 // database ("database/contacts.abs") is attached as "contacts". Both files run in WAL mode
@@ -15,20 +20,35 @@ namespace rz {
 // The read-only lookup columns are views: temp view "vwContact" shows each contact with its
 // statistics row, "vwChallenge" each challenge with both players' places. Writes always go to
 // the tables themselves.
+//
+// Opening checks each file (PRAGMA quick_check) before anything is written to it, and writes
+// only what is missing (WAL mode, schema, default machine), so a start beside another
+// program's open write transaction needs no lock and does not wait. Where opening does need a
+// lock it waits at most openWait() and then fails with OpenProblem::Locked.
 class Databases {
 public:
-    static constexpr int kDartSchemaVersion = 1;
+    // 2: "tblGameEnd", the tournament endings already booked into the statistics.
+    static constexpr int kDartSchemaVersion = 2;
     static constexpr int kContactsSchemaVersion = 1;
+    static constexpr int kOpenWaitMs = 3000;
 
     // Opens (creating on first start) the dart database and brings its schema up to date;
     // an empty machine table receives the default machine "Gerät 1" added at `now`.
-    // False with the reason in lastError() on any failure; the caller shows
-    // "Failed to load Dart database".
+    // False with the reason (naming the file) in lastError() and its kind in lastProblem()
+    // on any failure; the caller shows "Failed to load Dart database".
     bool openDartDatabase(const std::string& path, TDateTime now);
     // Opens (creating on first start) the contact database beside an open dart database.
-    // False with the reason in lastError(); the caller shows "Failed to load User database".
+    // False with the reason in lastError() and lastProblem(); the caller shows
+    // "Failed to load User database".
     bool openUserDatabase(const std::string& path);
     void close();
+
+    // The kind of failure of the last open; None after a successful one.
+    OpenProblem lastProblem() const { return problem_; }
+    // How long opening waits for another program's lock; the connection's normal busy
+    // timeout applies again once the file is open.
+    void setOpenWait(int ms) { openWaitMs_ = ms; }
+    int openWait() const { return openWaitMs_; }
 
     bool dartOpen() const { return db_.isOpen(); }
     bool userOpen() const { return userOpen_; }
@@ -37,13 +57,19 @@ public:
     const std::string& lastError() const { return db_.lastError(); }
 
 private:
-    bool upgradeSchema(const char* schema, int targetVersion, bool (Databases::*create)());
+    bool upgradeSchema(const char* schema, int targetVersion, bool (Databases::*create)(),
+                       bool (Databases::*upgrade)(int fromVersion));
     bool createDartSchema();
+    bool upgradeDartSchema(int fromVersion);
     bool createContactsSchema();
     bool insertDefaultMachine(TDateTime now);
+    // Records why opening `what` at `path` failed, from the failure's reason and result code.
+    bool openFailed(const std::string& what, const std::string& path, const std::string& reason, int code);
 
     SqliteDb db_;
     bool userOpen_ = false;
+    OpenProblem problem_ = OpenProblem::None;
+    int openWaitMs_ = kOpenWaitMs;
 };
 
 // Windows-1252 text of the program to the UTF-8 stored in the databases and back, cut to the

@@ -1,6 +1,8 @@
 #include "db/game_end.h"
 
+#include <cinttypes>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 #include "base/currency.h"
@@ -37,9 +39,28 @@ int RatingClass(std::uint32_t wins, std::uint32_t losses) {
     return 5;
 }
 
-bool ApplyGameEnd(StatisticsStore& statistics, const TGame& game, bool autoCalcReview) {
-    Transaction transaction(statistics.databases().db());
-    if (!transaction.ok()) return false;
+std::string RunStampText(std::uint64_t stamp) {
+    char text[17];
+    std::snprintf(text, sizeof text, "%016" PRIX64, stamp);
+    return text;
+}
+
+namespace {
+
+bool isBooked(SqliteDb& db, const std::string& stamp, bool& booked) {
+    Statement find(db, "SELECT 1 FROM main.tblGameEnd WHERE strRunStamp = ?1");
+    find.bindText(1, stamp);
+    booked = find.step();
+    return !find.failed();
+}
+
+bool recordBooking(SqliteDb& db, const std::string& stamp, const std::string& name, TDateTime now) {
+    Statement insert(db, "INSERT INTO main.tblGameEnd (strRunStamp, strName, datBooked) VALUES (?1, ?2, ?3)");
+    insert.bindText(1, stamp).bindText(2, toDbText(name, name.size())).bind(3, now);
+    return insert.run();
+}
+
+bool applyToPlayers(StatisticsStore& statistics, const TGame& game, bool autoCalcReview) {
     const Currency entryFee{game.FEntryFee};
     const Currency prizePool{game.FPrizePool};
     for (std::size_t position = 0; position < game.FPlayers.size(); ++position) {
@@ -58,7 +79,24 @@ bool ApplyGameEnd(StatisticsStore& statistics, const TGame& game, bool autoCalcR
         });
         if (!ok) return false;
     }
-    return transaction.commit();
+    return true;
+}
+
+}  // namespace
+
+Booking ApplyGameEnd(StatisticsStore& statistics, const TGame& game, bool autoCalcReview, TDateTime now) {
+    SqliteDb& db = statistics.databases().db();
+    Transaction transaction(db);
+    if (!transaction.ok()) return Booking::Failed;
+    const std::string stamp = game.FRunStamp ? RunStampText(game.FRunStamp) : std::string();
+    if (!stamp.empty()) {
+        bool booked = false;
+        if (!isBooked(db, stamp, booked)) return Booking::Failed;
+        if (booked) return transaction.commit() ? Booking::AlreadyBooked : Booking::Failed;
+    }
+    if (!applyToPlayers(statistics, game, autoCalcReview)) return Booking::Failed;
+    if (!stamp.empty() && !recordBooking(db, stamp, game.FName, now)) return Booking::Failed;
+    return transaction.commit() ? Booking::Booked : Booking::Failed;
 }
 
 bool ApplyBestOfResult(StatisticsStore& statistics, int challengerId, int challengedId, int winnerSide) {

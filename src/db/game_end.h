@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "base/clock.h"
 
@@ -13,13 +14,29 @@ class TGame;
 // `losses` lost.
 int RatingClass(std::uint32_t wins, std::uint32_t losses);
 
+// What became of a tournament's ending in the statistics.
+enum class Booking {
+    Booked,         // the statistics were brought up to date just now
+    AlreadyBooked,  // this run of the tournament was booked before: nothing changed
+    Failed,         // nothing changed; the reason is in Databases::lastError(), and
+                    // SqliteDb::lastWasBusy() tells when another program held the file
+};
+
 // Brings every participant's statistics up to date once `game` has been played to the end and
 // its entries stand in final order: one more tournament, its wins, losses and points, the entry
 // fee, the prize share of places 1 to 5 and, with `autoCalcReview`, the new rating class. Byes
 // and entries without a statistics row are skipped, but still take their place (and its share)
 // with them. Money is added in whole units of 1/10,000, so totals stay exact to the cent.
-// All rows change together or, on a database failure (false), none.
-bool ApplyGameEnd(StatisticsStore& statistics, const TGame& game, bool autoCalcReview);
+//
+// The run is recorded by its stamp (`FRunStamp`) in the same transaction, booked at `now`, and
+// a run that is recorded already is not booked again: the final entered a second time (after
+// the program stopped between this booking and the state file) changes nothing. A stamp of 0
+// (a tournament restored from an older state file) is booked without a record.
+// All rows change together or, on a database failure, none.
+Booking ApplyGameEnd(StatisticsStore& statistics, const TGame& game, bool autoCalcReview, TDateTime now);
+
+// A run stamp as it is stored: 16 hexadecimal digits, upper case.
+std::string RunStampText(std::uint64_t stamp);
 
 // The result of a best-of game: `winnerSide` 1 when the challenger won, 2 when the challenged
 // player did. The winner gets a win and a point, the loser a loss.

@@ -15,14 +15,26 @@ bool SqliteDb::open(const std::string& path, int busyTimeoutMs) {
                                    nullptr);
     if (rc != SQLITE_OK) {
         lastError_ = "cannot open " + path + ": " + (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+        lastCode_ = db ? sqlite3_extended_errcode(db) : rc;
         sqlite3_close(db);
         return false;
     }
     db_ = db;
     sqlite3_extended_result_codes(db_, 1);
-    sqlite3_busy_timeout(db_, busyTimeoutMs);
+    setBusyTimeout(busyTimeoutMs);
     lastError_.clear();
+    lastCode_ = 0;
     return true;
+}
+
+void SqliteDb::setBusyTimeout(int ms) {
+    busyTimeoutMs_ = ms < 0 ? 0 : ms;
+    if (db_) sqlite3_busy_timeout(db_, busyTimeoutMs_);
+}
+
+bool SqliteDb::lastWasBusy() const {
+    const int primary = lastCode_ & 0xFF;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
 }
 
 void SqliteDb::close() {
@@ -39,6 +51,7 @@ bool SqliteDb::exec(std::string_view sql) {
     const int rc = sqlite3_exec(db_, text.c_str(), nullptr, nullptr, &message);
     if (rc != SQLITE_OK) {
         lastError_ = std::string(message ? message : sqlite3_errstr(rc)) + " (in: " + text + ")";
+        lastCode_ = rc;
         sqlite3_free(message);
         return false;
     }
@@ -46,11 +59,13 @@ bool SqliteDb::exec(std::string_view sql) {
 }
 
 bool SqliteDb::fail(std::string_view context) {
-    return fail(context, db_ ? sqlite3_errmsg(db_) : "database is not open");
+    if (!db_) return fail(context, "database is not open");
+    return fail(context, sqlite3_errmsg(db_), sqlite3_extended_errcode(db_));
 }
 
-bool SqliteDb::fail(std::string_view context, std::string_view message) {
+bool SqliteDb::fail(std::string_view context, std::string_view message, int code) {
     lastError_ = std::string(context) + ": " + std::string(message);
+    lastCode_ = code;
     return false;
 }
 
@@ -176,11 +191,12 @@ Transaction::~Transaction() {
     if (!active_) return;
     // Keep the reason of the failure that led here, not the rollback's.
     const std::string reason = db_.lastError();
+    const int code = db_.lastCode();
     if (nested_)
         db_.exec("ROLLBACK TO rz_nested; RELEASE rz_nested");
     else
         db_.exec("ROLLBACK");
-    db_.fail("transaction rolled back", reason);
+    db_.fail("transaction rolled back", reason, code);
 }
 
 bool Transaction::commit() {

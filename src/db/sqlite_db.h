@@ -19,20 +19,35 @@ public:
     SqliteDb(const SqliteDb&) = delete;
     SqliteDb& operator=(const SqliteDb&) = delete;
 
+    static constexpr int kDefaultBusyTimeoutMs = 10000;
+
     // Opens (creating when missing) the file read-write. Several processes may open the same
     // files: waits for a lock up to `busyTimeoutMs` before a statement gives up.
-    bool open(const std::string& path, int busyTimeoutMs = 10000);
+    bool open(const std::string& path, int busyTimeoutMs = kDefaultBusyTimeoutMs);
     void close();
     bool isOpen() const { return db_ != nullptr; }
+
+    // How long a statement of the open connection waits for another connection's lock before
+    // it fails with SQLITE_BUSY (0 or less: it fails at once). Writes made from the frame loop
+    // use a short wait, so a file held by another program delays the screen only briefly and
+    // the write reports the lock instead of blocking. open() sets the wait anew.
+    void setBusyTimeout(int ms);
+    int busyTimeout() const { return busyTimeoutMs_; }
 
     // Runs one or more statements without parameters or results.
     bool exec(std::string_view sql);
 
     sqlite3* handle() const { return db_; }
     const std::string& lastError() const { return lastError_; }
-    // Records the connection's current error message under a short context text.
+    // The SQLite result code (extended) of the last failure; 0 when it did not come from SQLite.
+    int lastCode() const { return lastCode_; }
+    // True when the last failure was another connection's lock (SQLITE_BUSY or SQLITE_LOCKED):
+    // nothing is wrong with the file, and the same operation may succeed later.
+    bool lastWasBusy() const;
+    // Records the connection's current error message and code under a short context text.
     bool fail(std::string_view context);
-    bool fail(std::string_view context, std::string_view message);
+    // Records a failure with its own message; `code` is the SQLite result code behind it, if any.
+    bool fail(std::string_view context, std::string_view message, int code = 0);
 
     std::int64_t lastInsertRowId() const;
     int changes() const;
@@ -40,6 +55,21 @@ public:
 private:
     sqlite3* db_ = nullptr;
     std::string lastError_;
+    int lastCode_ = 0;
+    int busyTimeoutMs_ = kDefaultBusyTimeoutMs;
+};
+
+// Sets the connection's busy timeout for one scope and restores the previous one after it.
+class BusyTimeoutScope {
+public:
+    BusyTimeoutScope(SqliteDb& db, int ms) : db_(db), previous_(db.busyTimeout()) { db_.setBusyTimeout(ms); }
+    ~BusyTimeoutScope() { db_.setBusyTimeout(previous_); }
+    BusyTimeoutScope(const BusyTimeoutScope&) = delete;
+    BusyTimeoutScope& operator=(const BusyTimeoutScope&) = delete;
+
+private:
+    SqliteDb& db_;
+    int previous_;
 };
 
 // One prepared statement; finalized when it goes out of scope. Parameters are bound by

@@ -36,8 +36,15 @@ TEST_F(DatabasesTest, FirstStartCreatesOnlyTheDefaultMachineAndLaterStartsAddNon
 }
 
 TEST_F(DatabasesTest, FilesAreSharedWalDatabasesWithUtf8TextAndASchemaVersion) {
+    // Commits to the dart database are on the disk when they return; the contacts' may lag.
+    for (const auto& [schema, level] : {std::pair{"main", 2}, std::pair{"contacts", 1}}) {
+        Statement synchronous(dbs.db(), std::string("PRAGMA ") + schema + ".synchronous");
+        ASSERT_TRUE(synchronous.step());
+        EXPECT_EQ(synchronous.intAt(0), level) << schema;
+    }
     dbs.close();
-    for (const std::string& path : {dartPath(), contactsPath()}) {
+    for (const auto& [path, schemaVersion] : {std::pair{dartPath(), Databases::kDartSchemaVersion},
+                                              std::pair{contactsPath(), Databases::kContactsSchemaVersion}}) {
         SqliteDb raw;
         ASSERT_TRUE(raw.open(path));
         Statement mode(raw, "PRAGMA journal_mode");
@@ -45,7 +52,7 @@ TEST_F(DatabasesTest, FilesAreSharedWalDatabasesWithUtf8TextAndASchemaVersion) {
         EXPECT_EQ(mode.textAt(0), "wal") << path;
         Statement version(raw, "PRAGMA user_version");
         ASSERT_TRUE(version.step());
-        EXPECT_EQ(version.intAt(0), 1) << path;
+        EXPECT_EQ(version.intAt(0), schemaVersion) << path;
     }
     SqliteDb raw;
     ASSERT_TRUE(raw.open(dartPath()));

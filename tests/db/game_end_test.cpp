@@ -57,7 +57,7 @@ TEST_F(GameEndTest, AddsCountersFeesAndPrizesByListPosition) {
     addEntry(-1, 0, 0, 0);
     addEntry(sixth, 1, 0, 1);  // place 6: no prize
 
-    ASSERT_TRUE(ApplyGameEnd(statistics, game, true)) << dbs.lastError();
+    ASSERT_EQ(ApplyGameEnd(statistics, game, true, kToday), Booking::Booked) << dbs.lastError();
     const StatisticsRecord a = row(first), c = row(third), f = row(sixth);
     EXPECT_EQ(a.dwGames, 1);
     EXPECT_EQ(a.dwWins, 3);
@@ -83,7 +83,7 @@ TEST_F(GameEndTest, WithoutAutomaticRatingTheClassSetByHandStays) {
     c.strGeschlecht = "m";
     ASSERT_TRUE(contacts.save(c, {}, 2, statistics));
     addEntry(c.idIndex, 10, 5, 0);
-    ASSERT_TRUE(ApplyGameEnd(statistics, game, false));
+    ASSERT_EQ(ApplyGameEnd(statistics, game, false, kToday), Booking::Booked);
     EXPECT_EQ(row(c.idIndex).dwWertung, 2);
     EXPECT_EQ(row(c.idIndex).dwWins, 5);
 }
@@ -93,7 +93,7 @@ TEST_F(GameEndTest, MoneyStaysExactToTheCentAfterAThousandTournaments) {
     game.FEntryFee = Currency::fromDouble(9.9).value;
     game.FPrizePool = Currency::fromDouble(33.33).value;  // 50 % of it: 16.665
     addEntry(id, 1, 1, 0);
-    for (int i = 0; i < 1000; ++i) ASSERT_TRUE(ApplyGameEnd(statistics, game, true)) << i;
+    for (int i = 0; i < 1000; ++i) ASSERT_EQ(ApplyGameEnd(statistics, game, true, kToday), Booking::Booked) << i;
     const StatisticsRecord r = row(id);
     EXPECT_EQ(r.dwGames, 1000);
     EXPECT_EQ(r.cEingezahlt, 9900.0);
@@ -105,7 +105,7 @@ TEST_F(GameEndTest, StoredAmountsWithBinaryNoiseAreCountedFromTheNearestUnit) {
     ASSERT_TRUE(statistics.update(id, [](StatisticsRecord& r) { r.cEingezahlt = 0.1 + 0.2; }));  // 0.30000000000000004
     game.FEntryFee = Currency::fromDouble(0.7).value;
     addEntry(id, 0, 0, 0);
-    ASSERT_TRUE(ApplyGameEnd(statistics, game, true));
+    ASSERT_EQ(ApplyGameEnd(statistics, game, true, kToday), Booking::Booked);
     EXPECT_EQ(row(id).cEingezahlt, 1.0);
 }
 
@@ -128,6 +128,122 @@ TEST_F(GameEndTest, BestOfResultGivesTheWinnerOneWinAndOnePoint) {
     ASSERT_TRUE(StampLastGame(statistics, challenger, challenged, kToday + 0.25));
     EXPECT_EQ(row(challenger).datLastGame, kToday + 0.25);
     EXPECT_EQ(row(challenged).datLastGame, kToday + 0.25);
+}
+
+// The booking of tournament runs: a run is booked once, whatever happens between the booking
+// and the state file that says the tournament has ended.
+class BookingTest : public GameEndTest {
+protected:
+    void SetUp() override {
+        GameEndTest::SetUp();
+        player = addContact("Player", "", "m");
+        game.FName = "Fr\xFChjahrs-Cup";
+        game.FEntryFee = Currency::fromDouble(5.0).value;
+        game.FPrizePool = Currency::fromDouble(20.0).value;
+        addEntry(player, 6, 2, 1);
+        addEntry(addContact("Second", "", "w"), 2, 1, 2);
+    }
+
+    // The recorded runs, as "stamp name day".
+    std::vector<std::string> bookedRuns() {
+        std::vector<std::string> out;
+        Statement select(dbs.db(), "SELECT strRunStamp, strName, datBooked FROM main.tblGameEnd ORDER BY idIndex");
+        while (select.step())
+            out.push_back(select.textAt(0) + " " + fromDbText(select.textAt(1)) + " " +
+                          std::to_string(select.doubleAt(2)));
+        EXPECT_FALSE(select.failed()) << dbs.lastError();
+        return out;
+    }
+
+    int player = 0;
+};
+
+TEST_F(BookingTest, ARunIsBookedOnceAndRecordedByItsStamp) {
+    game.FRunStamp = 0x0123456789ABCDEFull;
+    ASSERT_EQ(ApplyGameEnd(statistics, game, true, kToday), Booking::Booked) << dbs.lastError();
+    const StatisticsRecord once = row(player);
+    EXPECT_EQ(once.dwGames, 1);
+    EXPECT_EQ(once.cEingezahlt, 5.0);
+    EXPECT_EQ(once.cGewinn, 10.0);
+
+    // The final entered again after a restart: nothing changes, not even the booking day.
+    ASSERT_EQ(ApplyGameEnd(statistics, game, true, kToday + 1), Booking::AlreadyBooked) << dbs.lastError();
+    const StatisticsRecord twice = row(player);
+    EXPECT_EQ(twice.dwGames, 1);
+    EXPECT_EQ(twice.dwWins, 2);
+    EXPECT_EQ(twice.dwScore, 6);
+    EXPECT_EQ(twice.cEingezahlt, 5.0);
+    EXPECT_EQ(twice.cGewinn, 10.0);
+
+    // The next run of the same tournament has its own stamp and is booked.
+    game.FRunStamp = 0xFEDCBA9876543210ull;
+    ASSERT_EQ(ApplyGameEnd(statistics, game, true, kToday + 1), Booking::Booked);
+    EXPECT_EQ(row(player).dwGames, 2);
+    const std::string day = std::to_string(kToday), next = std::to_string(kToday + 1);
+    EXPECT_EQ(bookedRuns(), (std::vector<std::string>{"0123456789ABCDEF Fr\xFChjahrs-Cup " + day,
+                                                       "FEDCBA9876543210 Fr\xFChjahrs-Cup " + next}));
+}
+
+TEST_F(BookingTest, ARunOfUnknownStampIsBookedEveryTimeWithoutARecord) {
+    game.FRunStamp = 0;
+    ASSERT_EQ(ApplyGameEnd(statistics, game, true, kToday), Booking::Booked);
+    ASSERT_EQ(ApplyGameEnd(statistics, game, true, kToday), Booking::Booked);
+    EXPECT_EQ(row(player).dwGames, 2);
+    EXPECT_TRUE(bookedRuns().empty());
+    EXPECT_EQ(RunStampText(1), "0000000000000001");
+}
+
+// A failure anywhere in the booking leaves the statistics and the record of runs as they were,
+// so booking the run again later counts it exactly once.
+TEST_F(BookingTest, AFailedBookingChangesNothingAndCanBeRepeated) {
+    struct Case {
+        const char* where;
+        const char* trigger;
+    };
+    const Case cases[] = {
+        {"second player's row", "CREATE TEMP TRIGGER refuse BEFORE UPDATE ON main.tblUser WHEN new.strGeschlecht = 'w' "
+                                "BEGIN SELECT RAISE(ABORT, 'refused'); END"},
+        {"record of the run", "CREATE TEMP TRIGGER refuse BEFORE INSERT ON main.tblGameEnd "
+                              "BEGIN SELECT RAISE(ABORT, 'refused'); END"},
+    };
+    std::int64_t games = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        game.FRunStamp += 1;
+        ASSERT_TRUE(dbs.db().exec(c.trigger)) << dbs.lastError();
+        EXPECT_EQ(ApplyGameEnd(statistics, game, true, kToday), Booking::Failed);
+        EXPECT_NE(dbs.lastError().find("refused"), std::string::npos) << dbs.lastError();
+        EXPECT_FALSE(dbs.db().lastWasBusy());
+        EXPECT_EQ(row(player).dwGames, games);
+        EXPECT_EQ(bookedRuns().size(), static_cast<std::size_t>(games));
+
+        ASSERT_TRUE(dbs.db().exec("DROP TRIGGER temp.refuse"));
+        ASSERT_EQ(ApplyGameEnd(statistics, game, true, kToday), Booking::Booked) << dbs.lastError();
+        ++games;
+        EXPECT_EQ(row(player).dwGames, games);
+    }
+}
+
+// Another program holding the dart database's write lock: with a short wait the booking gives
+// up soon, says the file was busy and books nothing; once the other program is done, it books.
+TEST_F(BookingTest, ALockedFileFailsAsBusyAfterTheShortWaitAndBooksLater) {
+    game.FRunStamp = 42;
+    SqliteDb other;
+    ASSERT_TRUE(other.open(dartPath()));
+    ASSERT_TRUE(other.exec("BEGIN IMMEDIATE"));
+
+    dbs.db().setBusyTimeout(100);
+    EXPECT_EQ(ApplyGameEnd(statistics, game, true, kToday), Booking::Failed);
+    EXPECT_TRUE(dbs.db().lastWasBusy()) << dbs.lastError();
+    EXPECT_FALSE(StampLastGame(statistics, player, 0, kToday));
+    EXPECT_TRUE(dbs.db().lastWasBusy()) << dbs.lastError();
+    EXPECT_EQ(row(player).dwGames, 0);  // reading goes on beside the other program's lock
+    EXPECT_TRUE(bookedRuns().empty());
+
+    ASSERT_TRUE(other.exec("COMMIT"));
+    ASSERT_EQ(ApplyGameEnd(statistics, game, true, kToday), Booking::Booked) << dbs.lastError();
+    EXPECT_EQ(row(player).dwGames, 1);
+    EXPECT_EQ(bookedRuns().size(), 1u);
 }
 
 // Two program instances writing results into the same files at the same time lose no update.
