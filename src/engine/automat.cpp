@@ -106,7 +106,11 @@ PGameItem TAutomatItem2::FirstReadyGame() {
         // others and takes the next ready one, so no winner lands in a decided match.
         // Matches of a decided tournament (a third-place match left over when the final was
         // entered first) can no longer take a result, so no machine takes them.
-        if (g->Visible && g->State == gsWaiting && g->isReady() && g->Tournament->FRunning) return g;
+        // A match whose player is playing on another machine (the same contact entered in two
+        // tournaments) waits until that player is free.
+        if (g->Visible && g->State == gsWaiting && g->isReady() && g->Tournament->FRunning &&
+            !FOwner->MatchHasBusyPlayer(*g, this))
+            return g;
     }
     return nullptr;
 }
@@ -188,7 +192,8 @@ void TAutomatItem2::SelectGame(PGameItem game) {
     PGameItem chosen = FQueue[static_cast<std::size_t>(q)];
     // Only a waiting match that is ready can be put on the machine: a running match is being
     // played elsewhere and a finished one is decided.
-    if (chosen->State != gsWaiting || !chosen->isReady()) return;
+    // A player cannot be on two machines at once either.
+    if (chosen->State != gsWaiting || !chosen->isReady() || FOwner->MatchHasBusyPlayer(*chosen, this)) return;
     int p = FActiveGame ? IndexOfGame(FActiveGame) : 0;
     if (p < 0) p = 0;
     if (FActiveGame) FActiveGame->State = gsWaiting;

@@ -1,6 +1,8 @@
 // Building a tournament's bracket: rounds, numbered matches, machines, captions, links.
 
 #include <algorithm>
+#include <chrono>
+#include <random>
 
 #include "engine/game.h"
 #include "engine/rizazive.h"
@@ -21,6 +23,15 @@ T drawFrom(std::vector<T>& pool, RandomSource& random) {
 void setCaption(TGameItem& g, const char* caption, int kind) {
     g.Caption = caption;
     g.Kind = kind;
+}
+
+// A run stamp no other run of any tournament shares: the system's entropy mixed with the
+// wall-clock time, never 0 (0 stands for "unknown").
+std::uint64_t NewRunStamp() {
+    std::random_device device;
+    std::uint64_t stamp = (static_cast<std::uint64_t>(device()) << 32) ^ device();
+    stamp ^= static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+    return stamp == 0 ? 1 : stamp;
 }
 
 }  // namespace
@@ -65,6 +76,8 @@ void TGame::BuildBracket() {
     ReindexGames();
     FCurrentRound = 1;
     FRunning = true;
+    FBuilt = true;
+    FRunStamp = NewRunStamp();
 }
 
 void TGame::BuildSingle(int n) {

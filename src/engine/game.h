@@ -35,6 +35,13 @@ public:
     std::string FName;
     std::vector<std::unique_ptr<TPlayerItem>> FPlayers;
     std::array<int, 5> FPrizeShare{50, 30, 20, 0, 0};  // percentages for ranking positions 1..5
+    // Identifies one run of the tournament, from its draw to its end: the statistics database
+    // records which runs it has booked, so an ending entered twice (after a crash between the
+    // booking and the state file) is booked once. 0: unknown (restored from an older file).
+    std::uint64_t FRunStamp = 0;
+    // Set once the bracket has been drawn (or restored); an ended tournament stays built, so
+    // starting another tournament never draws it again.
+    bool FBuilt = false;
 
     // Bracket construction and layout.
     void BuildBracket();

@@ -19,7 +19,12 @@ RowTouch TouchMachineRow(TRizaZive& engine, int machine, int side, const Operato
         if (hooks.beforeResult) hooks.beforeResult(active);
         recorded = m.SetWinner(side);
         if (hooks.saveState) hooks.saveState();
-        if (!t.FRunning) return RowTouch::Decided;
+        if (!t.FRunning) {
+            // The final's players are free again: a machine that waited for one of them
+            // (entered in another tournament too) takes its match now.
+            engine.WakeIdleMachines();
+            return RowTouch::Decided;
+        }
     }
     if (recorded || !wasRunning) {
         m.AdvanceGame();

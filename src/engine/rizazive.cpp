@@ -40,8 +40,9 @@ void TRizaZive::RenumberGames() {
 }
 
 void TRizaZive::StartGames() {
+    // Only tournaments that were never drawn: an ended one keeps its standings on its tab.
     for (auto& g : FGames)
-        if (!g->FRunning) g->BuildBracket();
+        if (!g->FBuilt) g->BuildBracket();
     for (int i = 0; i < FAutomaten.Count(); ++i)
         if (!FAutomaten[i].FActiveGame) FAutomaten[i].AdvanceGame();
 }
@@ -138,6 +139,23 @@ int TRizaZive::OpenByeSlots(int index) const {
     TGame* t = Game(index);
     if (!t || t->FCurrentRound > 2) return 0;
     return t->CountOpenByes();
+}
+
+bool TRizaZive::PlayerBusy(int id, const TAutomatItem2* except) const {
+    if (id <= 0) return false;  // byes and entries without a contact number are never busy
+    for (int i = 0; i < FAutomaten.Count(); ++i) {
+        const TAutomatItem2& m = FAutomaten[i];
+        if (&m == except) continue;
+        const TGameItem* g = m.FActiveGame;
+        if (!g || g->State != gsRunning) continue;
+        if ((g->Player1 && g->Player1->ID == id) || (g->Player2 && g->Player2->ID == id)) return true;
+    }
+    return false;
+}
+
+bool TRizaZive::MatchHasBusyPlayer(const TGameItem& game, const TAutomatItem2* except) const {
+    return (game.Player1 && PlayerBusy(game.Player1->ID, except)) ||
+           (game.Player2 && PlayerBusy(game.Player2->ID, except));
 }
 
 int TRizaZive::MachineOfGame(PGameItem game) const {

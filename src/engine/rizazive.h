@@ -79,6 +79,13 @@ public:
     PGameItem GameAt(int x, int y) const;
     int OpenByeSlots(int index) const;
 
+    // True when contact `id` plays the active match of a machine other than `except`. Byes
+    // (0) and entries without a contact number are never busy.
+    bool PlayerBusy(int id, const TAutomatItem2* except = nullptr) const;
+    // True when a participant of `game` is busy on a machine other than `except`; a machine
+    // passes over such a match and takes it once the player is free.
+    bool MatchHasBusyPlayer(const TGameItem& game, const TAutomatItem2* except = nullptr) const;
+
     // The machine whose queue holds this match; -1 when none does.
     int MachineOfGame(PGameItem game) const;
     // Lets every idle machine whose queue holds a ready match take it.

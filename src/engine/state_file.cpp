@@ -71,6 +71,11 @@ enum : std::uint16_t {
     tagMatchSkip4 = 0xEFFF,
 };
 
+// The run stamp travels in the first match block as three values of the tag every reader
+// skips with its 4-byte payload: this marker, then the stamp's high and low halves. Readers
+// that do not know it read the file as before.
+constexpr std::int32_t kRunStampMarker = 0x534E5552;  // "RUNS"
+
 // No bracket the engine builds comes near this many rounds; a larger count is damage.
 constexpr int kMaxRounds = 1024;
 // The engine never holds more tournaments at once.
@@ -89,7 +94,7 @@ void writeEntry(TzvFileStream& s, const TPlayerItem& p) {
     s.WriteTag(tagEntryEnd);
 }
 
-void writeMatch(TzvFileStream& s, const TGameItem& g) {
+void writeMatch(TzvFileStream& s, const TGameItem& g, std::uint64_t runStamp) {
     s.WriteTag(tagMatchBegin);
     s.WriteTagBoolean(tagVisible, g.Visible);
     if (g.Player1) s.WriteTagWord(tagPlayer1, g.Player1->ID);
@@ -114,6 +119,11 @@ void writeMatch(TzvFileStream& s, const TGameItem& g) {
     s.WriteTagInteger(tagDuration, g.Duration);
     s.WriteTagWord(tagKind, g.Kind);
     s.WriteTagString(tagCaption, g.Caption);
+    if (runStamp != 0) {
+        s.WriteTagInteger(tagMatchSkip4, kRunStampMarker);
+        s.WriteTagInteger(tagMatchSkip4, static_cast<std::int32_t>(static_cast<std::uint32_t>(runStamp >> 32)));
+        s.WriteTagInteger(tagMatchSkip4, static_cast<std::int32_t>(static_cast<std::uint32_t>(runStamp)));
+    }
     s.WriteTag(tagMatchEnd);
 }
 
@@ -135,8 +145,12 @@ void writeTournament(TzvFileStream& s, const TGame& t) {
     for (const auto& p : t.FPlayers) writeEntry(s, *p);
     // Successors live in later rounds: written first, the reader can resolve every link
     // when it meets it.
+    bool first = true;
     for (auto round = t.FRounds.rbegin(); round != t.FRounds.rend(); ++round)
-        for (auto g = (*round)->Games.rbegin(); g != (*round)->Games.rend(); ++g) writeMatch(s, **g);
+        for (auto g = (*round)->Games.rbegin(); g != (*round)->Games.rend(); ++g) {
+            writeMatch(s, **g, first ? t.FRunStamp : 0);
+            first = false;
+        }
     s.WriteTag(tagGameEnd);
 }
 
@@ -158,6 +172,7 @@ public:
     TournamentReader(TRizaZive& engine, TzvFileStream& stream)
         : s(stream), t(std::make_unique<TGame>(&engine)), engine_(engine) {
         t->FRunning = true;
+        t->FBuilt = true;
         t->FCurrentRound = 0;
     }
 
@@ -262,6 +277,7 @@ private:
         g->TargetX = g->TargetY = g->TargetAlpha = g->TargetDetail = 0;
         int roundTags = 0;
         int state = gsWaiting;
+        std::vector<std::int32_t> skipped;
         bool broken = false;
         bool closed = false;
         auto side = [&](PPlayerItem& slot) {
@@ -307,7 +323,7 @@ private:
                 case tagDuration: g->Duration = s.ReadInteger(); break;
                 case tagKind: g->Kind = s.ReadWord(); break;
                 case tagCaption: g->Caption = s.ReadString(); break;
-                case tagMatchSkip4: s.Skip(4); break;
+                case tagMatchSkip4: skipped.push_back(s.ReadInteger()); break;
                 default: break;
             }
         }
@@ -318,6 +334,9 @@ private:
             damaged = true;
             return;
         }
+        if (skipped.size() >= 3 && skipped[0] == kRunStampMarker && t->FRunStamp == 0)
+            t->FRunStamp = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(skipped[1])) << 32) |
+                           static_cast<std::uint32_t>(skipped[2]);
         // No machine is playing after a restart: a running match waits again.
         g->State = state == gsRunning ? gsWaiting : static_cast<std::uint8_t>(state);
         byNumber_.emplace(g->Number, g.get());
@@ -386,6 +405,13 @@ std::string SaveStateToBytes(const TRizaZive& engine) {
     return s.Bytes();
 }
 
+std::string SaveGameToBytes(const TGame& game) {
+    TzvFileStream s;
+    s.WriteTagString(tagHeader, kStateHeader);
+    writeTournament(s, game);
+    return s.Bytes();
+}
+
 bool SaveState(const TRizaZive& engine, const std::string& fileName) {
     TzvFileStream s(SaveStateToBytes(engine));
     return s.SaveToFile(fileName);
@@ -395,12 +421,17 @@ namespace {
 
 bool loadFromStream(TRizaZive& engine, TzvFileStream& s) {
     bool complete = true;
+    // Every file the program writes opens with the header value, even one without
+    // tournaments; an empty file or one that opens otherwise was cut off or overwritten.
+    bool header = false;
     while (!s.AtEnd()) {
         const std::uint16_t tag = s.ReadTag();
         if (s.Failed()) {
             complete = false;
             break;
         }
+        if (!header && tag != tagHeader) complete = false;
+        header = true;
         if (tag == tagHeader) {
             s.ReadString();
             if (s.Failed()) complete = false;
@@ -427,6 +458,7 @@ bool loadFromStream(TRizaZive& engine, TzvFileStream& s) {
         t->ReindexGames();
         engine.FGames.push_back(std::move(t));
     }
+    if (!header) complete = false;
     // The queues are rebuilt even after damage, or the restored tournaments could not be played.
     engine.DistributeGames();
     return complete;

@@ -24,6 +24,7 @@ struct TournamentSetup {
     int gameSort = 0;
     bool spacing = false;
     std::vector<int> machines{0};
+    int firstId = 1;  // contact numbers firstId, firstId + 1, …
 };
 
 // An engine with a manual clock, a chosen random source and `machineCount` machines
@@ -43,7 +44,7 @@ public:
         t.FSpacing = setup.spacing && setup.doubleKO;
         t.FGameSort = setup.gameSort;
         t.FMachines = setup.machines;
-        for (int i = 1; i <= setup.entries; ++i) t.AddPlayer(i, "Spieler " + std::to_string(i));
+        for (int i = setup.firstId; i < setup.firstId + setup.entries; ++i) t.AddPlayer(i, "Spieler " + std::to_string(i));
         for (int i = 0; i < setup.byes; ++i) t.AddPlayer(0, engine->FtxtFreilos);
         return t;
     }

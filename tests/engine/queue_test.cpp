@@ -154,7 +154,7 @@ TEST(SelectGame, OnlyAQueuedWaitingMatchBecomesActiveAndTakesThePlaceOfTheOldOne
 TEST(PressGame, AByeMatchIsDecidedOnTheMachineWhoseQueueHoldsIt) {
     EngineFixture fx(2);
     fx.start({.name = "A", .entries = 5, .machines = {0, 1}});
-    TGame& b = fx.start({.name = "B", .entries = 5, .byes = 1, .machines = {0, 1}});
+    TGame& b = fx.start({.name = "B", .entries = 5, .byes = 1, .machines = {0, 1}, .firstId = 11});
     auto& m = fx.engine->Automaten();
     TouchMachineRow(*fx.engine, 0, 1);
     TouchMachineRow(*fx.engine, 1, 1);
@@ -164,7 +164,7 @@ TEST(PressGame, AByeMatchIsDecidedOnTheMachineWhoseQueueHoldsIt) {
     ASSERT_EQ(fx.engine->MachineOfGame(bye), 1);
     EXPECT_TRUE(PressGame(*fx.engine, bye));
     EXPECT_EQ(bye->State, gsFinished);
-    EXPECT_EQ(bye->Winner->ID, 5);
+    EXPECT_EQ(bye->Winner->ID, 15);
     EXPECT_EQ(m[0].FActiveGame, active0);
     EXPECT_EQ(active0->State, gsRunning);
     EXPECT_EQ(active0->Winner, nullptr);

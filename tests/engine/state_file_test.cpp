@@ -300,8 +300,8 @@ TEST(StateFile, SavingTwiceGivesIdenticalBytes) {
 TEST(StateFile, OnlyRunningTournamentsAreWritten) {
     EngineFixture fx(2);
     fx.start({.name = "Fertig", .entries = 5, .machines = {0}});
-    fx.start({.name = "Laeuft", .entries = 6, .machines = {1}});
-    fx.add({.name = "Neu", .entries = 5, .machines = {0}});  // not built yet
+    fx.start({.name = "Laeuft", .entries = 6, .machines = {1}, .firstId = 11});
+    fx.add({.name = "Neu", .entries = 5, .machines = {0}, .firstId = 21});  // not built yet
     // End the first tournament only: touch its machine's row, always for a real side.
     for (int guard = 0; fx.engine->FGames[0]->FRunning && guard < 100; ++guard) {
         PGameItem g = fx.engine->Automaten()[0].FActiveGame;
