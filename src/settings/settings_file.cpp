@@ -1,5 +1,7 @@
 #include "settings/settings_file.h"
 
+#include "base/damaged_file.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -40,8 +42,11 @@ bool readDocument(TxmlLibrary& xml, const std::string& fileName) {
     return xml.document().root() != nullptr;
 }
 
-bool moveAside(const std::string& fileName) {
-    return std::rename(fileName.c_str(), damagedSettingsName(fileName).c_str()) == 0;
+bool moveAside(const std::string& fileName, std::string* keptAs = nullptr) {
+    std::string kept;
+    const bool moved = moveDamagedAside(fileName, kept);
+    if (keptAs) *keptAs = kept;
+    return moved;
 }
 
 void readByFullPath(const TxmlLibrary& xml, TGameData& d) {
@@ -84,18 +89,16 @@ void readByName(const TxmlLibrary& xml, TGameData& d) {
 
 }  // namespace
 
-std::string damagedSettingsName(const std::string& fileName) {
-    return fileName + ".bad";
-}
+std::string damagedSettingsName(const std::string& fileName) { return freeDamagedName(fileName); }
 
-SettingsLoadResult loadSettings(TGameData& data, const std::string& fileName) {
+SettingsLoadResult loadSettings(TGameData& data, const std::string& fileName, std::string* keptAs) {
     if (!fileExists(fileName)) {
         setMissingDocumentDefaults(data);
         return SettingsLoadResult::Missing;
     }
     TxmlLibrary xml;
     if (!readDocument(xml, fileName)) {
-        moveAside(fileName);
+        moveAside(fileName, keptAs);
         setMissingDocumentDefaults(data);
         return SettingsLoadResult::Damaged;
     }

@@ -13,14 +13,15 @@ enum class SettingsLoadResult {
               // file was moved aside to damagedSettingsName() so nothing overwrites it
 };
 
-// Where an unreadable settings document is kept: "<name>.bad" beside it.
+// Where an unreadable settings document is kept: "<name>.bad" beside it, numbered ("<name>.bad1",
+// …) when an older copy is already there.
 std::string damagedSettingsName(const std::string& fileName);
 
 // Fills the record from the settings document. Keys that are missing get their defaults;
 // when the document has no "RizaZive.Settings" element the fields kept there stay as they
-// were. An unreadable document never stops the program: it is moved aside first (an older
-// ".bad" copy is replaced) and the defaults for a missing document are used.
-SettingsLoadResult loadSettings(TGameData& data, const std::string& fileName);
+// were. An unreadable document never stops the program: it is moved aside first (older copies
+// are kept; `keptAs` receives the copy's path) and the defaults for a missing document are used.
+SettingsLoadResult loadSettings(TGameData& data, const std::string& fileName, std::string* keptAs = nullptr);
 
 // The text of a new document holding every key of the record.
 std::string settingsDocumentText(const TGameData& data);

@@ -12,7 +12,7 @@
 namespace rz {
 namespace {
 
-constexpr int kTextCount = 118;
+constexpr int kTextCount = 132;
 const std::string kLanguageDir = RIZAZIVE_LANGUAGE_DIR;
 const char* const kFiles[] = {"rizazive.de", "rizazive.en"};
 
@@ -31,6 +31,15 @@ const std::map<int, std::vector<std::string>> kPlaceholders = {
     {66, {"%s"}},  // surname and first name
     {100, {"%s"}}, // tournament name
     {105, {"%s"}}, // display name
+    {120, {"%s"}}, // tournament name
+    {121, {"%s"}}, // path of the damaged copy
+    {122, {"%s"}}, // path of the damaged copy
+    {123, {"%s", "%s"}},  // file, reason
+    {125, {"%s"}}, // database file
+    {126, {"%s", "%s"}},  // database file, problem
+    {127, {"%s", "%s"}},  // package file, problem
+    {129, {"%s", "%s"}},  // file, reason
+    {130, {"%s"}}, // tournament name
 };
 
 TzvLan load(const std::string& name) {

@@ -226,20 +226,25 @@ TEST_F(SettingsFile, DamagedDocumentIsMovedAsideBeforeAnythingOverwritesIt) {
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?><RizaZive/>",
         std::string("\0\0\0\0", 4),
     };
+    std::vector<std::string> kept;
     for (const auto& bytes : damaged) {
         write(bytes);
         TGameData d;
         d.Executed = "2024-05-06";
-        EXPECT_EQ(loadSettings(d, file_), SettingsLoadResult::Damaged);
+        std::string keptAs;
+        EXPECT_EQ(loadSettings(d, file_, &keptAs), SettingsLoadResult::Damaged);
         TGameData expected = missingDocumentDefaults();
         expected.Executed = "2024-05-06";
         EXPECT_EQ(d, expected);
         EXPECT_FALSE(fs::exists(file_));
-        EXPECT_EQ(readFile(damagedSettingsName(file_)), bytes);
+        EXPECT_EQ(readFile(keptAs), bytes);
         ASSERT_TRUE(saveSettings(d, file_));
-        EXPECT_EQ(readFile(damagedSettingsName(file_)), bytes);
+        EXPECT_EQ(readFile(keptAs), bytes);
+        kept.push_back(keptAs);
     }
-    EXPECT_EQ(damagedSettingsName("/x/rizazive.xml"), "/x/rizazive.xml.bad");
+    // Every damaged document is kept: ".bad", then numbered copies.
+    EXPECT_EQ(kept, (std::vector<std::string>{file_ + ".bad", file_ + ".bad1", file_ + ".bad2", file_ + ".bad3"}));
+    EXPECT_EQ(damagedSettingsName(dir_ + "/none.xml"), dir_ + "/none.xml.bad");
 }
 
 TEST_F(SettingsFile, OversizedDocumentIsDamagedWithoutBeingRead) {
@@ -254,34 +259,32 @@ TEST_F(SettingsFile, OversizedDocumentIsDamagedWithoutBeingRead) {
         EXPECT_STREQ(e.what(), xml_errors::TooLarge);
     }
     TGameData d;
-    EXPECT_EQ(loadSettings(d, file_), SettingsLoadResult::Damaged);
-    EXPECT_EQ(fs::file_size(damagedSettingsName(file_)), TXMLLib::MaxDocumentSize + 1);
+    std::string keptAs;
+    EXPECT_EQ(loadSettings(d, file_, &keptAs), SettingsLoadResult::Damaged);
+    EXPECT_EQ(fs::file_size(keptAs), TXMLLib::MaxDocumentSize + 1);
 }
 
 TEST_F(SettingsFile, SaveMovesADamagedFileAsideItself) {
     write("<RizaZive><Settings>");
     ASSERT_TRUE(saveSettings(missingDocumentDefaults(), file_));
-    EXPECT_EQ(readFile(damagedSettingsName(file_)), "<RizaZive><Settings>");
+    EXPECT_EQ(readFile(file_ + ".bad"), "<RizaZive><Settings>");
     EXPECT_EQ(readFile(file_), readFile(testData("sample.xml")));
 
     // A readable document is simply replaced, with no copy beside it.
-    fs::remove(damagedSettingsName(file_));
+    fs::remove(file_ + ".bad");
     ASSERT_TRUE(saveSettings(missingDocumentDefaults(), file_));
-    EXPECT_FALSE(fs::exists(damagedSettingsName(file_)));
+    EXPECT_FALSE(fs::exists(file_ + ".bad"));
 }
 
-TEST_F(SettingsFile, SaveRefusesWhenTheDamagedFileCannotBeMovedAside) {
+TEST_F(SettingsFile, SomethingInTheWayOfTheDamagedCopyGetsTheNextNumber) {
     write("<broken");
-    // A folder in the way of the ".bad" name makes moving the file aside fail.
-    fs::create_directories(damagedSettingsName(file_) + "/in_the_way");
-    EXPECT_FALSE(saveSettings(missingDocumentDefaults(), file_));
-    EXPECT_EQ(readFile(file_), "<broken");
-
+    fs::create_directories(file_ + ".bad/in_the_way");
     TGameData d;
-    EXPECT_EQ(loadSettings(d, file_), SettingsLoadResult::Damaged);
-    EXPECT_EQ(d, missingDocumentDefaults());
-    EXPECT_FALSE(saveSettings(d, file_));
-    EXPECT_EQ(readFile(file_), "<broken");
+    std::string keptAs;
+    EXPECT_EQ(loadSettings(d, file_, &keptAs), SettingsLoadResult::Damaged);
+    EXPECT_EQ(keptAs, file_ + ".bad1");
+    EXPECT_EQ(readFile(keptAs), "<broken");
+    EXPECT_TRUE(saveSettings(d, file_));
 }
 
 TEST_F(SettingsFile, SaveReportsAFolderThatCannotBeWritten) {
