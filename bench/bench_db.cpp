@@ -1,15 +1,23 @@
-// The database queries the screen and the dialogs run on a venue's full contact list:
-// 10,000 contacts, each with a thumbnail and a large picture, and 10,000 statistics rows.
+// The database work the screen and the dialogs do on a venue's full contact list: 10,000
+// contacts, each with a thumbnail and a large picture, and 10,000 statistics rows. Also the
+// booking of a 64-player tournament's ending, and opening both files with their checks.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "base/clock.h"
+#include "base/random.h"
 #include "db/contact_store.h"
 #include "db/databases.h"
+#include "db/game_end.h"
 #include "db/statistics_store.h"
+#include "engine/game.h"
+#include "engine/rizazive.h"
+#include "engine/simulation.h"
 
 #include "venue_database.h"
 
@@ -73,6 +81,77 @@ void BM_ListPlayersForTournament(benchmark::State& state) {
     state.counters["players"] = static_cast<double>(rows.size());
 }
 BENCHMARK(BM_ListPlayersForTournament)->Unit(benchmark::kMillisecond);
+
+// Both files opened as the program starts: the file checks read every page of both files.
+void BM_OpenDatabases(benchmark::State& state) {
+    Fixture& f = fixture();
+    for (auto _ : state) {
+        rz::Databases dbs;
+        if (!dbs.openDartDatabase((f.folder / "dart.ABS").string(), 45000) ||
+            !dbs.openUserDatabase((f.folder / "contacts.abs").string()))
+            state.SkipWithError("open failed");
+    }
+}
+BENCHMARK(BM_OpenDatabases)->Unit(benchmark::kMillisecond);
+
+// A 64-player double knockout played to its end by the engine, its entries in final order,
+// every player with a statistics row among 10,000 (no pictures: the booking never reads them).
+struct GameEndFixture {
+    static constexpr int kPlayers = 64;
+    std::filesystem::path folder;
+    rz::Databases dbs;
+    rz::StatisticsStore statistics{dbs};
+    rz::ManualClock clock;
+    rz::SeededRandom random{7};
+    rz::TRizaZive engine{&clock, &random};
+    rz::TGame* game = nullptr;
+
+    GameEndFixture() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "rizazive-bench-gameend-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) std::abort();
+        folder = pattern;
+        if (!dbs.openDartDatabase((folder / "dart.ABS").string(), 45000) ||
+            !dbs.openUserDatabase((folder / "contacts.abs").string()))
+            std::abort();
+        bench::FillVenueDatabase(dbs, kContacts, {}, {});
+        engine.AddAutomat("Ger\xE4t 1");
+        engine.AddAutomat("Ger\xE4t 2");
+        game = &engine.AppendGame();
+        game->FName = "Cup";
+        game->FDoubleKO = true;
+        game->FMachines = {0, 1};
+        game->FEntryFee = 5 * 10000;
+        game->FPrizePool = 320 * 10000;
+        game->FPrizeShare = {40, 25, 15, 10, 10};
+        // Players spread over the statistics table, as a venue's regulars are.
+        for (int i = 0; i < kPlayers; ++i) game->AddPlayer(1 + i * (kContacts / kPlayers), "Spieler");
+        for (const auto& entry : game->FPlayers) {
+            std::optional<rz::StatisticsRecord> row;
+            if (!statistics.find(entry->ID, row) || !row) std::abort();
+        }
+        engine.StartGames();
+        engine.DistributeGames();
+        rz::OperatorSimulation simulation(engine, random);
+        if (!simulation.PlayToEnd() || game->FRunning) std::abort();
+    }
+    ~GameEndFixture() {
+        dbs.close();
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
+};
+
+// One tournament ending booked: 64 statistics rows and the run's record in one durable commit.
+void BM_BookGameEnd(benchmark::State& state) {
+    static GameEndFixture f;
+    for (auto _ : state) {
+        ++f.game->FRunStamp;  // a new run each time, so every iteration books
+        if (rz::ApplyGameEnd(f.statistics, *f.game, true, 45000.5) != rz::Booking::Booked)
+            state.SkipWithError("booking failed");
+    }
+    state.counters["players"] = GameEndFixture::kPlayers;
+}
+BENCHMARK(BM_BookGameEnd)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
