@@ -106,6 +106,7 @@ TEST(DatabasesOpen, DamagedOrForeignFilesFailWithAReason) {
     EXPECT_TRUE(dbs.openUserDatabase(folder.file("contacts.abs"))) << dbs.lastError();
 
     EXPECT_FALSE(dbs.openDartDatabase(folder.file("missing-folder/dart.ABS"), kToday));
+    EXPECT_EQ(dbs.lastProblem(), OpenProblem::Other) << dbs.lastError();
 }
 
 TEST(DatabasesOpen, AFileOfANewerProgramIsRefusedUntouched) {
@@ -118,6 +119,7 @@ TEST(DatabasesOpen, AFileOfANewerProgramIsRefusedUntouched) {
     Databases dbs;
     EXPECT_FALSE(dbs.openDartDatabase(folder.file("dart.ABS"), kToday));
     EXPECT_NE(dbs.lastError().find("newer"), std::string::npos) << dbs.lastError();
+    EXPECT_EQ(dbs.lastProblem(), OpenProblem::Other);
 }
 
 }  // namespace
