@@ -36,7 +36,12 @@ void DialogFlows::NewTournament() {
     deps.host = &host_;
     deps.programFolder = d_.folders.program;
     deps.languageIndex = d_.languageIndex;
-    for (auto& t : d_.engine->FGames) deps.runningTournaments.push_back(t->FName);
+    for (auto& t : d_.engine->FGames) {
+        deps.runningTournaments.push_back(t->FName);
+        if (!t->FRunning) continue;
+        for (auto& p : t->FPlayers)
+            if (p->ID > 0) deps.playingElsewhere.emplace(p->ID, t->FName);
+    }
     deps.contactEditor = [this](int id) { return EditContact(id); };
     deps.chooseFile = [](const std::string& folder, const std::string& filter, int flags, std::string& path) {
         return FileChoice(nullptr, folder, filter, flags, path) == kModalOK;

@@ -5,6 +5,7 @@
 namespace rz {
 
 void Tdata::ComposeFrame() {
+    RetryPendingEndings();
     // 1. Pan easing.
     if (view.panX != view.targetX) view.panX -= (view.panX - view.targetX) / 8;
     if (view.panY != view.targetY) view.panY -= (view.panY - view.targetY) / 8;

@@ -1,6 +1,8 @@
 #include "app/input_dispatcher.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 
 #include "app/tdata.h"
 #include "engine/operator_flow.h"
@@ -24,6 +26,15 @@ bool InputDispatcher::CheckPassword(int kind, int promptText) {
 }
 
 void InputDispatcher::SaveState() { d_.SaveState(); }
+
+void InputDispatcher::ShowNotices() {
+    // A message box runs its own loop: notices added while it is open are shown after it.
+    while (!d_.notices.empty()) {
+        const std::string text = d_.notices.front();
+        d_.notices.erase(d_.notices.begin());
+        dialogs_.Message(d_.lan.text(131), text);
+    }
+}
 
 void InputDispatcher::PointerDown(int x, int y) {
     ViewState& v = d_.view;
@@ -294,7 +305,10 @@ void InputDispatcher::SettingsFlow() {
 
 void InputDispatcher::CloseFlow() {
     if (!CheckPassword(4, 8)) return;
-    saveSettings(d_.settings, d_.folders.settingsFile());
+    // Results that cannot be written are lost with the program: the operator decides.
+    if (!d_.SaveState(false) && !dialogs_.AskYesNo(d_.lan.text(2), d_.lan.text(124), "")) return;
+    if (!saveSettings(d_.settings, d_.folders.settingsFile()))
+        dialogs_.Message(d_.lan.text(131), formatText(d_.lan.text(129), {d_.folders.settingsFile(), std::strerror(errno)}));
     if (hooks_.close) hooks_.close();
 }
 

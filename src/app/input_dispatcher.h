@@ -30,6 +30,10 @@ public:
     void SettingsFlow();
     void CloseFlow();
 
+    // Shows the operator the notices that arose meanwhile (start-up, a failed save, statistics
+    // that wait for the database), one message box each, in order.
+    void ShowNotices();
+
     bool Dragging() const { return dragging_; }
     OperatorFlowHooks& hooks() { return hooks_; }
 

@@ -2,12 +2,18 @@
 
 #include <QApplication>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "app/command_line.h"
 #include "app/main_window.h"
 #include "app/program_folder.h"
+#include "app/program_lock.h"
+#include "base/cp1252.h"
+#include "base/damaged_file.h"
+#include "host/dialog_host.h"
+#include "lang/zv_lan.h"
 #include "host/theme.h"
 
 int main(int argc, char** argv) {
@@ -23,6 +29,21 @@ int main(int argc, char** argv) {
     rz::Tdata::Options options;
     options.programFolder = rz::FindProgramFolder(QCoreApplication::applicationFilePath().toStdString());
     options.languageIndex = rz::ReadLanguageIndex();
+
+    // A second program on the same folder would overwrite the first one's files: it says so
+    // and ends, having written nothing.
+    const rz::ProgramFolders folders = rz::ProgramFolders::From(options.programFolder);
+    rz::ProgramLock lock;
+    if (!lock.Acquire(folders.var) && lock.HeldElsewhere()) {
+        rz::TzvLan lan;
+        lan.loadLanguage(folders.languageFile(options.languageIndex));
+        const std::string text = lan.text(118);
+        std::fprintf(stderr, "rizazive: %s\n", rz::cp1252ToUtf8(text).c_str());
+        rz::QtDialogHost(options.languageIndex).Message(lan.text(131), text, {});
+        return 1;
+    }
+    // What interrupted saves of an earlier run left behind; no other program writes here now.
+    rz::removeStaleTemporaryFiles(folders.var);
 
     rz::TfrmMain main(commandLine, options);
     QObject::connect(&main, &rz::TfrmMain::closed, &app, &QApplication::quit, Qt::QueuedConnection);

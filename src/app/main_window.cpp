@@ -30,10 +30,16 @@ TfrmMain::TfrmMain(const CommandLine& commandLine, Tdata::Options options)
     input_->hooks().loadRanking = [this](const char* sex) {
         if (data_->loadRanking) data_->loadRanking(sex);
     };
-    window_->onPointerDown = [this](int x, int y, Qt::MouseButton) { input_->PointerDown(x, y); };
+    window_->onPointerDown = [this](int x, int y, Qt::MouseButton) {
+        input_->PointerDown(x, y);
+        input_->ShowNotices();
+    };
     window_->onPointerMove = [this](int x, int y) { input_->PointerMove(x, y); };
     window_->onPointerUp = [this](int, int) { input_->PointerUp(); };
-    window_->onKey = [this](int key, Qt::KeyboardModifiers modifiers) { input_->KeyDown(ShortCutFromQt(key, modifiers)); };
+    window_->onKey = [this](int key, Qt::KeyboardModifiers modifiers) {
+        input_->KeyDown(ShortCutFromQt(key, modifiers));
+        input_->ShowNotices();
+    };
     window_->onWheel = [this](int steps) {
         for (int i = 0; i < (steps < 0 ? -steps : steps); ++i) {
             if (steps < 0)
@@ -59,6 +65,7 @@ bool TfrmMain::Show() {
     window_->showSurface();
     data_->ShowScreen();
     window_->setTimerEnabled(true);
+    input_->ShowNotices();
     return true;
 }
 

@@ -1,7 +1,10 @@
 #include "app/tdata.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
+#include "base/damaged_file.h"
 #include "base/tdatetime.h"
 #include "container/decompression_error.h"
 #include "container/resource_container.h"
@@ -18,7 +21,8 @@ namespace fs = std::filesystem;
 Tdata::Tdata(Options options)
     : folders(ProgramFolders::From(options.programFolder)),
       languageIndex(options.languageIndex),
-      clock(options.clock ? options.clock : &systemClock()) {
+      clock(options.clock ? options.clock : &systemClock()),
+      pendingEndings(folders.var) {
     std::error_code ec;
     fs::create_directories(folders.var, ec);
 
@@ -32,7 +36,9 @@ Tdata::Tdata(Options options)
     programMenu.Add(4, 18, lan.text(114));
     view.transitionActive = false;
     view.transitionLevel = 1.0f;
-    loadSettings(settings, folders.settingsFile());
+    std::string settingsKept;
+    if (loadSettings(settings, folders.settingsFile(), &settingsKept) == SettingsLoadResult::Damaged)
+        notices.push_back(lan.formatted(122, {settingsKept.empty() ? folders.settingsFile() : settingsKept}));
 
     // The engine with the venue's machines; the draw is seeded from the clock.
     engine = std::make_unique<TRizaZive>(clock, &random_);
@@ -56,7 +62,7 @@ Tdata::Tdata(Options options)
     view.homeY = 32;
     engine->FtxtFreilos = lan.text(115);
     ConnectEngineEvents();
-    if (fs::exists(folders.stateFile(), ec)) LoadState(*engine, folders.stateFile());
+    LoadSavedState();
 
     view.sideButtons[1].selected = true;
     for (std::size_t i = 2; i < view.sideButtons.size(); ++i) view.sideButtons[i].selected = false;
@@ -67,6 +73,26 @@ Tdata::Tdata(Options options)
         if (drawMessages.size() < 16) drawMessages.push_back(text);
     };
     LoadIconSets();
+}
+
+void Tdata::LoadSavedState() {
+    std::error_code ec;
+    const std::string file = folders.stateFile();
+    if (fs::exists(file, ec) && !LoadState(*engine, file)) {
+        // Whatever could be read runs on; the file itself is kept for support before the
+        // next save writes over it, and the readable tournaments are written at once.
+        std::string kept;
+        if (moveDamagedAside(file, kept)) {
+            notices.push_back(lan.formatted(121, {kept}));
+            SaveState();
+        } else {
+            notices.push_back(lan.formatted(121, {file}));
+            stateProtected_ = true;
+        }
+    }
+    std::vector<std::string> keptEndings;
+    pendingEndings.Load(keptEndings);
+    for (const std::string& kept : keptEndings) notices.push_back(lan.formatted(121, {kept}));
 }
 
 void Tdata::LoadIconSets() {
@@ -91,14 +117,26 @@ Tdata::~Tdata() { databases.close(); }
 bool Tdata::OpenDatabases(std::vector<MachineRecord>& machines) {
     std::error_code ec;
     fs::create_directories(folders.databaseFolder(), ec);
-    if (!databases.openDartDatabase(folders.databaseFolder() + "dart.ABS", clock->now())) {
-        startupError_ = "Failed to load Dart database";
+    // A file another program keeps locked, or a damaged one, is named in its own message:
+    // the operator can do something about it. Nothing has been written to it.
+    const auto openProblem = [this](const std::string& file, const char* fallback) {
+        switch (databases.lastProblem()) {
+            case OpenProblem::Locked: startupError_ = lan.formatted(125, {file}); break;
+            case OpenProblem::Damaged: {
+                // The reason without the file's name, which the message names already.
+                std::string reason = databases.lastError();
+                if (const auto at = reason.find(file + ": "); at != std::string::npos) reason.erase(0, at + file.size() + 2);
+                startupError_ = lan.formatted(126, {file, reason});
+                break;
+            }
+            default: startupError_ = fallback; break;
+        }
         return false;
-    }
-    if (!databases.openUserDatabase(folders.databaseFolder() + "contacts.abs")) {
-        startupError_ = "Failed to load User database";
-        return false;
-    }
+    };
+    const std::string dartFile = folders.databaseFolder() + "dart.ABS";
+    const std::string userFile = folders.databaseFolder() + "contacts.abs";
+    if (!databases.openDartDatabase(dartFile, clock->now())) return openProblem(dartFile, "Failed to load Dart database");
+    if (!databases.openUserDatabase(userFile)) return openProblem(userFile, "Failed to load User database");
     statistics = std::make_unique<StatisticsStore>(databases);
     contacts = std::make_unique<ContactStore>(databases);
     std::vector<DeviceRecord> devices;
@@ -123,15 +161,48 @@ bool Tdata::OpenDatabases(std::vector<MachineRecord>& machines) {
 void Tdata::GameEnded(int gameIndex) {
     TGame* game = engine->Game(gameIndex);
     if (!game) return;
-    if (statistics) ApplyGameEnd(*statistics, *game, settings.AutoCalcReview);
+    if (statistics) {
+        Booking booking = Booking::Failed;
+        // Endings are booked in the order they happened: behind one that waits, this one waits too.
+        if (pendingEndings.Empty()) {
+            BusyTimeoutScope shortWait(databases.db(), kFrameLoopBusyMs);
+            booking = ApplyGameEnd(*statistics, *game, settings.AutoCalcReview, clock->now());
+        }
+        if (booking == Booking::Failed) {
+            // Kept on disk before the state file lets go of the tournament.
+            std::string error;
+            pendingEndings.Add(*game, error);
+            notices.push_back(lan.text(119));
+            lastRetryTick_ = clock->tickCount();
+            retrySoon_ = false;
+        }
+    }
     if (loadRanking) loadRanking("m");
     view.Home();
+}
+
+void Tdata::RetryPendingEndings() {
+    if (pendingEndings.Empty() || !statistics) return;
+    const std::uint32_t tick = clock->tickCount();
+    if (!retrySoon_ && tick - lastRetryTick_ < static_cast<std::uint32_t>(kRetryIntervalMs)) return;
+    retrySoon_ = false;
+    lastRetryTick_ = tick;
+    PendingEndings::Booked booked;
+    {
+        BusyTimeoutScope noWait(databases.db(), 0);
+        booked = pendingEndings.BookAll(*statistics, settings.AutoCalcReview, clock->now());
+    }
+    for (const std::string& name : booked.names) ShowMessage(lan.formatted(120, {name}));
+    if (!booked.names.empty() && loadRanking) loadRanking(view.sideButtons[2].selected ? "w" : "m");
 }
 
 void Tdata::StampLastGame(PGameItem game) {
     if (!statistics || !game) return;
     const int a = game->Player1 ? game->Player1->ID : 0;
     const int b = game->Player2 ? game->Player2->ID : 0;
+    // Only a convenience for the contact list: on a locked database it is skipped rather
+    // than holding up the result.
+    BusyTimeoutScope shortWait(databases.db(), kFrameLoopBusyMs);
     rz::StampLastGame(*statistics, a, b, clock->now());
 }
 
@@ -197,10 +268,29 @@ void Tdata::LoadBackgroundPicture() {
 
 void Tdata::ShowMessage(const std::string& text, int width) { view.ShowMessage(text, width, clock->tickCount()); }
 
-bool Tdata::SaveState() { return rz::SaveState(*engine, folders.stateFile()); }
+bool Tdata::SaveState(bool report) {
+    const std::string file = folders.stateFile();
+    errno = 0;
+    if (!stateProtected_ && rz::SaveState(*engine, file)) {
+        stateUnsaved_ = false;
+        return true;
+    }
+    const std::string reason = stateProtected_ ? std::string("the damaged file could not be kept aside")
+                                               : std::string(errno != 0 ? std::strerror(errno) : "write failed");
+    const bool first = !stateUnsaved_;
+    stateUnsaved_ = true;
+    if (report) {
+        const std::string text = lan.formatted(123, {file, reason});
+        if (first)
+            notices.push_back(text);
+        else
+            ShowMessage(text);
+    }
+    return false;
+}
 
 void Tdata::Shutdown() {
-    SaveState();
+    SaveState(false);
     databases.close();
 }
 

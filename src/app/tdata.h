@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/dg_menu.h"
+#include "app/pending_endings.h"
 #include "app/program_folder.h"
 #include "app/view_state.h"
 #include "base/clock.h"
@@ -53,8 +54,15 @@ public:
     void ShowScreen();
     // One frame, in the fixed order of the main screen.
     void ComposeFrame();
-    // Writes the running tournaments to the state file; false when that failed.
-    bool SaveState();
+    // Writes the running tournaments to the state file; false when that failed. A failure is
+    // reported to the operator (once as a notice, then in the fading message box while it
+    // lasts) unless `report` is false; the state stays in memory and the next change retries.
+    bool SaveState(bool report = true);
+    // True while the last results could not be written to the state file.
+    bool StateUnsaved() const { return stateUnsaved_; }
+    // Books the endings that wait for the database, every few seconds from the frame loop,
+    // without waiting for a lock.
+    void RetryPendingEndings();
     // Shutdown: the state file is written.
     void Shutdown();
 
@@ -105,6 +113,15 @@ public:
     const BestOfPairing* pendingBestOf = nullptr;
     // Messages of the drawing layer (a pattern that cannot be drawn).
     std::vector<std::string> drawMessages;
+    // Messages for the operator that arose where no dialog may open (start-up, inside a
+    // result): shown in message boxes, in order, once the current input has been handled.
+    std::vector<std::string> notices;
+    PendingEndings pendingEndings;
+
+    // How long a write from the frame loop waits for another program's lock, in ms; longer
+    // waits would freeze the screen. Waiting endings are retried instead.
+    static constexpr int kFrameLoopBusyMs = 300;
+    static constexpr int kRetryIntervalMs = 3000;
 
 private:
     bool OpenDatabases(std::vector<MachineRecord>& machines);
@@ -116,8 +133,15 @@ private:
     void StepTransition();
     void StepSideButtons();
 
+    void LoadSavedState();
+
     SeededRandom random_;
     std::string startupError_;
+    bool stateUnsaved_ = false;
+    // The state file could not be read and could not be moved aside: it is never written over.
+    bool stateProtected_ = false;
+    std::uint32_t lastRetryTick_ = 0;
+    bool retrySoon_ = true;
     TreeDrawContext tree_;
     BannerContext banner_;
 };

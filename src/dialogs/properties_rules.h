@@ -19,6 +19,8 @@ struct TExtInfo {
     int wins = 0;
     int losses = 0;
     int score = 0;
+    // Shown beside the name: the contact already plays in another running tournament.
+    std::string note;  // Windows-1252; empty for none
 };
 
 TExtInfo ExtInfoFromContact(const ContactRow& row);

@@ -163,8 +163,20 @@ void PropertiesEntryDelegate::paint(QPainter* painter, const QStyleOptionViewIte
     painter->setFont(fixed);
     char counters[64];
     std::snprintf(counters, sizeof counters, "%3d %3d %4d", info->wins, info->losses, info->score);
-    painter->drawText(QRect(x, r.top() + r.height() / 2, r.right() - x - 4, r.height() / 2 - 2),
-                      Qt::AlignLeft | Qt::AlignVCenter, QString::fromLatin1(counters));
+    const QRect bottomLine(x, r.top() + r.height() / 2, r.right() - x - 4, r.height() / 2 - 2);
+    painter->drawText(bottomLine, Qt::AlignLeft | Qt::AlignVCenter, QString::fromLatin1(counters));
+    if (!info->note.empty()) {
+        // Beside the counters, in the warning colour of the prize page.
+        const int left = bottomLine.left() + QFontMetrics(fixed).horizontalAdvance(QString::fromLatin1(counters)) + 10;
+        const QRect noteRect(left, bottomLine.top(), bottomLine.right() - left, bottomLine.height());
+        QFont small = base;
+        small.setPixelSize(13);
+        small.setItalic(true);
+        painter->setFont(small);
+        painter->setPen(selected ? textColor : QColor(230, 140, 20));
+        painter->drawText(noteRect, Qt::AlignLeft | Qt::AlignVCenter,
+                          QFontMetrics(small).elidedText(fromCp1252(info->note), Qt::ElideRight, noteRect.width()));
+    }
     painter->restore();
 }
 

@@ -397,7 +397,10 @@ const QImage* TfrmProperties::thumbnail(int id) {
 }
 
 void TfrmProperties::rememberRow(const ContactRow& row) {
-    entries_[row.contact.idIndex] = ExtInfoFromContact(row);
+    TExtInfo info = ExtInfoFromContact(row);
+    if (const auto it = deps_.playingElsewhere.find(info.id); it != deps_.playingElsewhere.end() && deps_.lan)
+        info.note = deps_.lan->formatted(130, {it->second});
+    entries_[row.contact.idIndex] = std::move(info);
 }
 
 bool TfrmProperties::addEntry(PropertiesPlayerList* list, int id) {

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <array>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -36,6 +37,9 @@ struct PropertiesDependencies {
     std::string programFolder;   // the definitions go below it; "files/" holds saved ones
     int languageIndex = 0;       // 0 German (decimal comma), else English
     std::vector<std::string> runningTournaments;  // names of the tournaments in the engine
+    // Contacts that play in a running tournament, with its name: noted beside their entries,
+    // not refused (the machines keep such a player off two machines at once).
+    std::map<int, std::string> playingElsewhere;
     // The contact editor: called with 0 for a new contact, returning the new contact's
     // number or a negative value; called with a number to edit that contact.
     std::function<int(int contactId)> contactEditor;

@@ -406,9 +406,35 @@ std::string SaveStateToBytes(const TRizaZive& engine) {
 }
 
 std::string SaveGameToBytes(const TGame& game) {
+    // The standings have taken the bracket's matches for their cards, so the bracket no
+    // longer reads back; what booking the ending needs is the tournament's values, its
+    // entries in final order and its stamp, carried by one decided match of one round.
+    TGame kept(game.FOwner);
+    kept.FName = game.FName;
+    kept.FSex = game.FSex;
+    kept.FDoubleKO = game.FDoubleKO;
+    kept.FSpacing = game.FSpacing;
+    kept.FGameSort = game.FGameSort;
+    kept.FEntryFee = game.FEntryFee;
+    kept.FPrizePool = game.FPrizePool;
+    kept.FPrizeShare = game.FPrizeShare;
+    kept.FRunStamp = game.FRunStamp;
+    kept.FMachines = game.FMachines.empty() ? std::vector<int>{0} : game.FMachines;
+    kept.FCurrentRound = 1;
+    kept.FMatchCount = 1;
+    for (const auto& p : game.FPlayers) kept.FPlayers.push_back(std::make_unique<TPlayerItem>(*p));
+    auto round = std::make_unique<TRoundItem>();
+    round->Number = 1;
+    auto match = std::make_unique<TGameItem>();
+    match->Number = 1;
+    match->Round = 1;
+    match->State = gsFinished;
+    match->Tournament = &kept;
+    round->Games.push_back(std::move(match));
+    kept.FRounds.push_back(std::move(round));
     TzvFileStream s;
     s.WriteTagString(tagHeader, kStateHeader);
-    writeTournament(s, game);
+    writeTournament(s, kept);
     return s.Bytes();
 }
 

@@ -17,8 +17,9 @@ inline constexpr const char* kStateHeader = "TAVINOR RIZAZIVE v1.01";
 
 // The bytes SaveState writes: every running tournament, in Games order.
 std::string SaveStateToBytes(const TRizaZive& engine);
-// The bytes of a state file holding `game` alone, whether it is running or has ended: an
-// ended tournament whose statistics still wait for the database is kept this way.
+// The bytes of a state file holding `game` alone for booking its ending later: its values,
+// its entries in their order and its stamp, with one decided match in place of the bracket.
+// An ended tournament whose statistics still wait for the database is kept this way.
 std::string SaveGameToBytes(const TGame& game);
 // Writes the running tournaments through a temporary file renamed over the old one, so an
 // interrupted save never leaves a cut-off file. False when the file could not be written.

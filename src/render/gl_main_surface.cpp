@@ -193,15 +193,20 @@ void MainSurface::pointer(const QPointF& pos, int kind) {
     const QPointF p = toLogical(pos);
     const int x = static_cast<int>(std::floor(p.x()));
     const int y = static_cast<int>(std::floor(p.y()));
+    // The letterbox bars are not part of the screen: a press there (and the drag it starts)
+    // reaches nobody, and a drag from the screen does not follow the pointer into a bar.
+    const bool inside = x >= 0 && y >= 0 && x < kLogicalWidth && y < kLogicalHeight;
     switch (kind) {
     case kDown:
-        if (onPointerDown) onPointerDown(x, y, Qt::LeftButton);
+        pressOutside_ = !inside;
+        if (inside && onPointerDown) onPointerDown(x, y, Qt::LeftButton);
         break;
     case kMove:
-        if (onPointerMove) onPointerMove(x, y);
+        if (inside && !pressOutside_ && onPointerMove) onPointerMove(x, y);
         break;
     default:
-        if (onPointerUp) onPointerUp(x, y);
+        if (!pressOutside_ && onPointerUp) onPointerUp(std::clamp(x, 0, kLogicalWidth - 1), std::clamp(y, 0, kLogicalHeight - 1));
+        pressOutside_ = false;
         break;
     }
 }
@@ -250,6 +255,11 @@ void MainSurface::touchEvent(QTouchEvent* event) {
 
 void MainSurface::wheelEvent(QWheelEvent* event) {
     // Fine-grained wheels and touch pads send fractions of a notch; whole notches are steps.
+    const QPointF p = toLogical(event->position());
+    if (p.x() < 0 || p.y() < 0 || p.x() >= kLogicalWidth || p.y() >= kLogicalHeight) {
+        event->accept();  // turned over a letterbox bar
+        return;
+    }
     wheelRemainder_ += event->angleDelta().y();
     const int steps = wheelRemainder_ / kWheelStep;
     wheelRemainder_ -= steps * kWheelStep;

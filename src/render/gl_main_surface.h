@@ -118,6 +118,7 @@ private:
     bool closed_ = false;
     int wheelRemainder_ = 0;
     int touchId_ = -1;
+    bool pressOutside_ = false;  // the current press began in a letterbox bar
     QImage* capture_ = nullptr;
     GrabArea captureArea_ = GrabArea::LogicalScreen;
 };

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 
 #include "app_fixture.h"
 #include "db/device_store.h"
@@ -39,16 +40,26 @@ TEST_F(Startup, TheFirstStartCreatesBothDatabasesWithOneMachine) {
     EXPECT_EQ(again.engine->Automaten()[1].FName, "Ger\xE4t 2");
 }
 
-TEST_F(Startup, AnUnreadableDatabaseStopsTheStartWithItsMessage) {
-    fs::create_directories(folder / "database");
-    std::ofstream(folder / "database/dart.ABS") << std::string(4096, 'x');
-    Tdata& d = makeWithDatabases();
-    EXPECT_EQ(d.StartupError(), "Failed to load Dart database");
-    EXPECT_FALSE(d.HasDatabases());
-    data.reset();
-    fs::remove(folder / "database/dart.ABS");
-    std::ofstream(folder / "database/contacts.abs") << std::string(4096, 'y');
-    EXPECT_EQ(makeWithDatabases().StartupError(), "Failed to load User database");
+TEST_F(Startup, AnUnreadableDatabaseStopsTheStartWithItsMessageAndIsLeftAsItWas) {
+    // A file that is no database at all is named in the message; nothing is written to it.
+    for (const char* name : {"dart.ABS", "contacts.abs"}) {
+        SCOPED_TRACE(name);
+        fs::remove_all(folder / "database");
+        fs::create_directories(folder / "database");
+        if (std::string(name) == "contacts.abs") {
+            makeWithDatabases();  // a good dart database beside it
+            data.reset();
+        }
+        const fs::path file = folder / "database" / name;
+        std::ofstream(file) << std::string(4096, 'x');
+        Tdata& d = makeWithDatabases();
+        const std::string expected = d.lan.text(126).substr(0, d.lan.text(126).find("%s"));
+        EXPECT_EQ(d.StartupError().rfind(expected + file.string(), 0), 0u) << d.StartupError();
+        EXPECT_FALSE(d.HasDatabases());
+        data.reset();
+        std::ifstream in(file);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), std::string(4096, 'x'));
+    }
 }
 
 TEST_F(Startup, TheIconSetsComeFromTheResourceContainerAndADamagedOneIsReported) {

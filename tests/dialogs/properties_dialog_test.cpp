@@ -47,6 +47,18 @@ TEST_F(PropertiesDialog, OpensOnTheFirstPageWithDefaultsAndAllContacts) {
     EXPECT_TRUE(row.has_value());
 }
 
+TEST_F(PropertiesDialog, APlayerOfAnotherRunningTournamentIsNotedNotRefused) {
+    const int hans = addContact("Maier", "Hans", "m");
+    const int eva = addContact("Huber", "Eva", "w");
+    auto d = makeDialog({"Abend"}, {{hans, "Abend"}});
+    ASSERT_NE(d->entry(hans), nullptr);
+    EXPECT_EQ(d->entry(hans)->note, "spielt bereits in \"Abend\"");
+    EXPECT_TRUE(d->entry(eva)->note.empty());
+    // He can still be made a participant.
+    addParticipants(*d, {hans});
+    EXPECT_EQ(d->participantIds(), std::vector<int>{hans});
+}
+
 TEST_F(PropertiesDialog, SortKeysAndDirections) {
     const int anna = addContact("Adler", "Anna", "w", 3);
     const int bert = addContact("Zahn", "Bert", "m", 1);

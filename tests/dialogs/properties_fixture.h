@@ -9,6 +9,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -58,7 +59,8 @@ protected:
         return c.idIndex;
     }
 
-    std::unique_ptr<TfrmProperties> makeDialog(std::vector<std::string> running = {}) {
+    std::unique_ptr<TfrmProperties> makeDialog(std::vector<std::string> running = {},
+                                               std::map<int, std::string> playingElsewhere = {}) {
         PropertiesDependencies deps;
         deps.contacts = &contacts_;
         deps.statistics = &statistics_;
@@ -66,6 +68,7 @@ protected:
         deps.host = &host_;
         deps.programFolder = programFolder();
         deps.runningTournaments = std::move(running);
+        deps.playingElsewhere = std::move(playingElsewhere);
         deps.contactEditor = [this](int id) { return editor_ ? editor_(id) : -1; };
         auto dialog = std::make_unique<TfrmProperties>(std::move(deps));
         dialog->setMachines({"Automat 1", "Automat 2", "Automat 3"});

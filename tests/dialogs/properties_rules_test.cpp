@@ -48,8 +48,8 @@ TEST(PropertiesPrizes, UnparsableFeeGivesNoPool) {
 }
 
 TEST(PropertiesSorting, AscendingTurnsNamesAndSexesRound) {
-    const TExtInfo a{3, "Adler Anna", "w", 2, 0, 0, 0};
-    const TExtInfo b{7, "Zahn Bert", "m", 4, 0, 0, 0};
+    const TExtInfo a{3, "Adler Anna", "w", 2, 0, 0, 0, {}};
+    const TExtInfo b{7, "Zahn Bert", "m", 4, 0, 0, 0, {}};
     // "Aufsteigend": numbers and ratings ascending, names Z..A, "w" before "m".
     EXPECT_LT(CompareParticipants(a, b, PlayerSortKey::Number, kSortAscending), 0);
     EXPECT_LT(CompareParticipants(a, b, PlayerSortKey::Rating, kSortAscending), 0);
@@ -59,7 +59,7 @@ TEST(PropertiesSorting, AscendingTurnsNamesAndSexesRound) {
     for (auto key : {PlayerSortKey::Number, PlayerSortKey::Rating, PlayerSortKey::Name, PlayerSortKey::Sex})
         EXPECT_EQ(CompareParticipants(a, b, key, kSortDescending), -CompareParticipants(a, b, key, kSortAscending));
     // Same sex: the names decide; names compare byte-wise and case-sensitively.
-    const TExtInfo c{9, "adler Anna", "w", 0, 0, 0, 0};
+    const TExtInfo c{9, "adler Anna", "w", 0, 0, 0, 0, {}};
     EXPECT_LT(CompareParticipants(a, c, PlayerSortKey::Sex, kSortDescending), 0);
     EXPECT_EQ(CompareParticipants(a, a, PlayerSortKey::Name, kSortAscending), 0);
 }

@@ -222,3 +222,33 @@ TEST(StateFile, AFileWithoutItsHeaderIsDamaged) {
 
 }  // namespace
 }  // namespace rz::test
+
+namespace rz::test {
+namespace {
+
+TEST(SaveGameToBytes, AnEndedTournamentIsKeptWithItsFinalOrderAndStamp) {
+    for (bool doubleKO : {false, true}) {
+        SeededRandom draw(9);
+        EngineFixture fx(2, &draw);
+        TGame& t = fx.start({.name = "Ende", .entries = 9, .doubleKO = doubleKO, .machines = {0, 1}});
+        SeededRandom sides(3);
+        playAll(*fx.engine, sides);
+        ASSERT_FALSE(t.FRunning);
+        TRizaZive copy;
+        ASSERT_TRUE(LoadStateFromBytes(copy, SaveGameToBytes(t))) << doubleKO;
+        ASSERT_EQ(copy.GameCount(), 1);
+        const TGame& c = *copy.Game(0);
+        EXPECT_EQ(c.FRunStamp, t.FRunStamp);
+        ASSERT_EQ(c.FPlayers.size(), t.FPlayers.size());
+        for (std::size_t i = 0; i < t.FPlayers.size(); ++i) {
+            EXPECT_EQ(c.FPlayers[i]->ID, t.FPlayers[i]->ID);
+            EXPECT_EQ(c.FPlayers[i]->Points, t.FPlayers[i]->Points);
+            EXPECT_EQ(c.FPlayers[i]->Wins, t.FPlayers[i]->Wins);
+        }
+        EXPECT_EQ(c.FEntryFee, t.FEntryFee);
+        EXPECT_EQ(c.FPrizePool, t.FPrizePool);
+    }
+}
+
+}  // namespace
+}  // namespace rz::test

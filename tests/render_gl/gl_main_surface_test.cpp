@@ -120,7 +120,7 @@ TEST(MainSurfaceTest, PointerWheelAndKeysArriveInLogicalUnits) {
     // QTest moves the pointer before each press and presses the modifier keys on their own;
     // those arrive too, but only the drag steps and the key itself matter here.
     const std::vector<std::string> expected = {
-        "down 400,300 primary", "move 100,100", "up 0,0",      "down 8,-52 primary", "up 8,-52",
+        "down 400,300 primary", "move 100,100", "up 0,0",
         "down 200,100 primary", "move 400,300", "up 400,300", "wheel 1",            "wheel -2",
         "key " + std::to_string(Qt::Key_D) + " ctrl+alt",
     };
@@ -131,6 +131,34 @@ TEST(MainSurfaceTest, PointerWheelAndKeysArriveInLogicalUnits) {
         seen.push_back(e);
     }
     EXPECT_EQ(seen, expected);
+}
+
+TEST(MainSurfaceTest, PressesDragsAndWheelTurnsInTheLetterboxBarsReachNobody) {
+    RenderSurface surface;
+    auto window = openWindow(surface, 1000, 600);  // scale 1, bars of 100 left and right
+    ASSERT_NE(window, nullptr);
+    PointerLog log;
+    log.attach(*window);
+    // A touch in the left bar at the height of the first machine row, and a drag from the
+    // right bar into the screen.
+    QTest::mousePress(window.get(), Qt::LeftButton, {}, QPoint(50, 15));
+    QTest::mouseRelease(window.get(), Qt::LeftButton, {}, QPoint(50, 15));
+    QTest::mousePress(window.get(), Qt::LeftButton, {}, QPoint(950, 300));
+    QTest::mouseMove(window.get(), QPoint(500, 300));
+    QTest::mouseRelease(window.get(), Qt::LeftButton, {}, QPoint(500, 300));
+    QWheelEvent turn(QPointF(20, 300), QPointF(20, 300), QPoint(), QPoint(0, 240), Qt::NoButton, Qt::NoModifier,
+                     Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(window.get(), &turn);
+    EXPECT_EQ(log.events, std::vector<std::string>{});
+    // A press on the screen next to the bar still arrives, and a drag from it stops at the bar.
+    log.events.clear();
+    QTest::mousePress(window.get(), Qt::LeftButton, {}, QPoint(100, 15));
+    QTest::mouseMove(window.get(), QPoint(40, 15));
+    QTest::mouseRelease(window.get(), Qt::LeftButton, {}, QPoint(40, 15));
+    std::vector<std::string> seen;
+    for (const std::string& e : log.events)
+        if (e.rfind("move", 0) != 0) seen.push_back(e);
+    EXPECT_EQ(seen, (std::vector<std::string>{"down 0,15 primary", "up 0,15"}));
 }
 
 TEST(MainSurfaceTest, FrameTimerCapsTheRateAndKeepsTickingInANestedLoop) {

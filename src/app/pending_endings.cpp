@@ -1,0 +1,103 @@
+#include "app/pending_endings.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+#include "base/atomic_file.h"
+#include "base/damaged_file.h"
+#include "db/game_end.h"
+#include "engine/state_file.h"
+
+namespace rz {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kSuffix = ".ending";
+
+std::string hex16(std::uint64_t v) {
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(v));
+    return text;
+}
+
+}  // namespace
+
+PendingEndings::PendingEndings(std::string varFolder) : var_(std::move(varFolder)) {}
+
+std::string PendingEndings::FileFor(const TGame& game) const {
+    // An ending restored from an older state file has no stamp: a name of its own all the same.
+    std::uint64_t key = game.FRunStamp;
+    for (std::uint64_t n = 0;; ++n) {
+        const std::string name = var_ + "rizazive." + hex16(key + n) + kSuffix;
+        std::error_code ec;
+        if (!fs::exists(name, ec)) return name;
+    }
+}
+
+void PendingEndings::Load(std::vector<std::string>& keptAs) {
+    std::error_code ec;
+    std::vector<std::string> files;
+    for (fs::directory_iterator it(var_, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() > std::strlen(kSuffix) && name.ends_with(kSuffix) && name.starts_with("rizazive."))
+            files.push_back(it->path().string());
+    }
+    std::sort(files.begin(), files.end());
+    for (const std::string& file : files) {
+        Ending e;
+        e.holder = std::make_unique<TRizaZive>();
+        e.file = file;
+        if (!LoadState(*e.holder, file) || e.holder->GameCount() != 1) {
+            std::string kept;
+            if (moveDamagedAside(file, kept)) keptAs.push_back(kept);
+            continue;
+        }
+        endings_.push_back(std::move(e));
+    }
+}
+
+bool PendingEndings::Add(const TGame& game, std::string& error) {
+    Ending e;
+    e.holder = std::make_unique<TRizaZive>();
+    const std::string bytes = SaveGameToBytes(game);
+    LoadStateFromBytes(*e.holder, bytes);
+    if (e.holder->GameCount() != 1) {
+        error = "the tournament could not be copied";
+        return false;
+    }
+    // The copy keeps the stamp and the final order of the entries, which the booking needs.
+    e.holder->Game(0)->FRunStamp = game.FRunStamp;
+    const std::string file = FileFor(game);
+    bool written = writeFileAtomically(file, bytes);
+    if (written) {
+        e.file = file;
+    } else {
+        error = std::strerror(errno);
+    }
+    endings_.push_back(std::move(e));
+    return written;
+}
+
+PendingEndings::Booked PendingEndings::BookAll(StatisticsStore& statistics, bool autoCalcReview, TDateTime now) {
+    Booked result;
+    while (!endings_.empty()) {
+        Ending& e = endings_.front();
+        const TGame& game = *e.holder->Game(0);
+        if (ApplyGameEnd(statistics, game, autoCalcReview, now) == Booking::Failed) break;
+        result.names.push_back(game.FName);
+        if (!e.file.empty()) {
+            std::error_code ec;
+            fs::remove(e.file, ec);
+        }
+        endings_.erase(endings_.begin());
+    }
+    result.stillPending = !endings_.empty();
+    return result;
+}
+
+}  // namespace rz

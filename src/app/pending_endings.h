@@ -1,0 +1,51 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/clock.h"
+#include "engine/rizazive.h"
+
+namespace rz {
+
+class StatisticsStore;
+
+// Tournament endings whose statistics could not be booked yet (the database was locked by
+// another program, or could not be written). Each waits on disk as a state file of its own,
+// "system/var/rizazive.<stamp>.ending", so it survives a restart, and is booked when the
+// database can be written again. Booking is keyed by the tournament's run stamp, so an ending
+// booked before a crash removed its file is not booked twice.
+class PendingEndings {
+public:
+    explicit PendingEndings(std::string varFolder);
+
+    // Reads the endings left by an earlier run. A file that cannot be read is moved aside
+    // ("….ending.bad") and its new path added to `keptAs`.
+    void Load(std::vector<std::string>& keptAs);
+    // Keeps a copy of an ended tournament on disk; false (with `error`) when it could not be
+    // written: it is then kept in memory only.
+    bool Add(const TGame& game, std::string& error);
+    bool Empty() const { return endings_.empty(); }
+    std::size_t Count() const { return endings_.size(); }
+
+    struct Booked {
+        std::vector<std::string> names;  // tournaments whose statistics are now saved
+        bool stillPending = false;
+    };
+    // Books every waiting ending in turn; stops at the first that fails (the database is
+    // still busy). Booked endings leave the disk.
+    Booked BookAll(StatisticsStore& statistics, bool autoCalcReview, TDateTime now);
+
+private:
+    struct Ending {
+        std::unique_ptr<TRizaZive> holder;  // owns the copied tournament
+        std::string file;                   // empty when it could not be written
+    };
+    std::string FileFor(const TGame& game) const;
+
+    std::string var_;
+    std::vector<Ending> endings_;
+};
+
+}  // namespace rz

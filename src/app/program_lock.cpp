@@ -1,0 +1,35 @@
+#include "app/program_lock.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace rz {
+
+ProgramLock::~ProgramLock() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+bool ProgramLock::Acquire(const std::string& varFolder) {
+    std::error_code ec;
+    std::filesystem::create_directories(varFolder, ec);
+    const std::string file = varFolder + "rizazive.lock";
+    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        error_ = file + ": " + std::strerror(errno);
+        return false;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        heldElsewhere_ = errno == EWOULDBLOCK;
+        error_ = file + ": " + std::strerror(errno);
+        ::close(fd);
+        return false;
+    }
+    fd_ = fd;
+    return true;
+}
+
+}  // namespace rz
