@@ -1,0 +1,257 @@
+// A whole evening at a venue with two machines: three tournaments set up in the properties
+// dialog, sharing some players, the first ended before the third is started, the program
+// restarted half-way. At the end the statistics database holds exactly what the results
+// imply (read back with the sqlite3 tool), no contact was ever on two machines at once, and
+// the state file loads.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <set>
+
+#include "app/main_window.h"
+#include "base/currency.h"
+#include "db/device_store.h"
+#include "dialogs/properties_widgets.h"
+#include "dialogs/uProperties.h"
+#include "engine/state_file.h"
+
+namespace rz::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct TournamentPlan {
+    const char* name;
+    bool doubleKO;
+    std::vector<int> contacts;  // positions in the imported contact list, 0 based
+    const char* fee;
+};
+
+class WholeEvening : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = fs::temp_directory_path() / ("rizazive-whole-evening-" + std::to_string(::getpid()));
+        fs::remove_all(folder);
+        fs::create_directories(folder / "database");
+        fs::copy(fs::path(RIZAZIVE_BUILD_DIR) / "system", folder / "system", fs::copy_options::recursive);
+        sample = fs::path(RIZAZIVE_BUILD_DIR) / "files/spieler.xml";
+        clock.time = 46000.75;
+        Databases dbs;
+        ASSERT_TRUE(dbs.openDartDatabase((folder / "database/dart.ABS").string(), clock.time));
+        DeviceRecord second;
+        second.strName = "Ger\xE4t 2";
+        second.dwBgColor = 0x0000A0;
+        second.dwTextColor = 0xFFFFFF;
+        ASSERT_TRUE(DeviceStore(dbs).insert(second, clock.time));
+    }
+    void TearDown() override {
+        main.reset();
+        fs::remove_all(folder);
+    }
+
+    void startProgram() {
+        Tdata::Options options;
+        options.programFolder = folder.string();
+        options.clock = &clock;
+        CommandLine line;
+        line.window = true;
+        main = std::make_unique<TfrmMain>(line, options);
+        ASSERT_TRUE(main->Show());
+        main->surface().setTimerEnabled(false);
+        ASSERT_EQ(main->data().engine->Automaten().Count(), 2);
+    }
+
+    // The new-tournament flow, its dialog filled in as an operator would.
+    void startTournament(const TournamentPlan& s, bool import) {
+        bool done = false;
+        QTimer hand;
+        hand.setInterval(50);
+        QObject::connect(&hand, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            auto* dialog = qobject_cast<TfrmProperties*>(modal);
+            if (!dialog) {
+                if (auto* box = qobject_cast<QDialog*>(modal)) box->done(1);  // the import's report
+                return;
+            }
+            if (done) return;
+            done = true;
+            QTimer::singleShot(0, dialog, [this, dialog, s, import] {
+                if (import) dialog->ImportContacts(sample.string());
+                dialog->findChild<QLineEdit*>("edName")->setText(s.name);
+                dialog->findChild<QComboBox*>("cbSystem")->setCurrentIndex(s.doubleKO ? 1 : 0);
+                dialog->findChild<QLineEdit*>("edNenngeld")->setText(s.fee);
+                auto* machines = dialog->findChild<QListWidget*>("ovAutomaten");
+                for (int i = 0; i < machines->count(); ++i) machines->item(i)->setCheckState(Qt::Checked);
+                auto* contacts = dialog->findChild<QListWidget*>("ovDatabase");
+                if (contactOrder.empty()) {
+                    std::vector<int> all;
+                    for (int i = 0; i < contacts->count(); ++i) all.push_back(PropertiesPlayerList::entryId(contacts->item(i)));
+                    std::sort(all.begin(), all.end());
+                    contactOrder = all;
+                }
+                for (int position : s.contacts) {
+                    const int id = contactOrder[static_cast<std::size_t>(position)];
+                    for (int i = 0; i < contacts->count(); ++i) {
+                        if (PropertiesPlayerList::entryId(contacts->item(i)) != id) continue;
+                        contacts->clearSelection();
+                        contacts->item(i)->setSelected(true);
+                        contacts->setCurrentRow(i);
+                        dialog->findChild<QPushButton*>("btnAdd")->click();
+                        break;
+                    }
+                }
+                dialog->findChild<QPushButton*>("btnStart")->click();
+            });
+        });
+        hand.start();
+        main->input().NewTournamentFlow();
+        hand.stop();
+    }
+
+    // Contact numbers on the machines' active matches; a contact twice is a failure.
+    void checkNobodyOnTwoMachines() {
+        std::set<int> playing;
+        TRizaZive& engine = *main->data().engine;
+        for (int i = 0; i < engine.Automaten().Count(); ++i) {
+            const PGameItem g = engine.Automaten()[i].FActiveGame;
+            if (!g || g->State != gsRunning) continue;
+            for (PPlayerItem p : {g->Player1, g->Player2})
+                if (p && p->ID > 0 && !playing.insert(p->ID).second) ++doubleBookings;
+        }
+    }
+
+    // One touch on a machine row, left or right half, where no match box lies over it.
+    void touchRow(int row, int side) {
+        Tdata& d = main->data();
+        const int y = row * 36 + 10;
+        for (int x = side == 1 ? 5 : 405; x < (side == 1 ? 400 : 795); x += 5) {
+            const int tx = x - static_cast<int>(d.view.targetX), ty = y - static_cast<int>(d.view.targetY);
+            if (row == 0 || !d.engine->GameAt(tx, ty)) {
+                main->input().PointerDown(x, y);
+                main->input().ShowNotices();
+                return;
+            }
+        }
+    }
+
+    bool running(const std::string& name) {
+        for (auto& t : main->data().engine->FGames)
+            if (t->FName == name) return t->FRunning;
+        return false;
+    }
+
+    // Touches until `until` says stop or the touches run out; sides and rows vary.
+    template <typename Until>
+    void play(int touches, Until until) {
+        for (int i = 0; i < touches && !until(); ++i) {
+            clock.advance(45000);
+            touchRow(i % 2, (i / 2 + i / 7) % 2 == 0 ? 1 : 2);
+            checkNobodyOnTwoMachines();
+            if (i % 10 == 0) main->surface().renderFrame();
+        }
+    }
+
+    fs::path folder, sample;
+    ManualClock clock;
+    std::unique_ptr<TfrmMain> main;
+    std::vector<int> contactOrder;
+    int doubleBookings = 0;
+};
+
+TEST_F(WholeEvening, ThreeTournamentsTwoMachinesARestartAndExactStatistics) {
+    if (!fs::exists(sample) || !fs::exists(folder / "system/dat/dart.c3o")) GTEST_SKIP() << "program folder not staged";
+    startProgram();
+    // Contacts 4..7 play in both of the first two tournaments, 0..3 in the first and third.
+    const TournamentPlan first{"Erstes", false, {0, 1, 2, 3, 4, 5, 6, 7}, "5,00"};
+    const TournamentPlan second{"Zweites", true, {4, 5, 6, 7, 8, 9, 10, 11}, "3,50"};
+    const TournamentPlan third{"Drittes", false, {0, 1, 2, 3, 12, 13, 14, 15}, "2,00"};
+    startTournament(first, true);
+    ASSERT_EQ(main->data().engine->GameCount(), 1);
+    startTournament(second, false);
+    ASSERT_EQ(main->data().engine->GameCount(), 2);
+
+    // Half-way through the first, the program is closed and started again.
+    play(12, [] { return false; });
+    ASSERT_TRUE(running("Erstes"));
+    main.reset();
+    startProgram();
+    ASSERT_EQ(main->data().engine->GameCount(), 2);
+    ASSERT_TRUE(running("Erstes"));
+    ASSERT_TRUE(running("Zweites"));
+
+    play(300, [&] { return !running("Erstes"); });
+    ASSERT_FALSE(running("Erstes"));
+    ASSERT_TRUE(running("Zweites")) << "the second should still run when the third starts";
+    startTournament(third, false);
+    ASSERT_EQ(main->data().engine->GameCount(), 3);
+    play(600, [&] { return !running("Zweites") && !running("Drittes"); });
+    ASSERT_FALSE(running("Zweites"));
+    ASSERT_FALSE(running("Drittes"));
+    EXPECT_EQ(doubleBookings, 0) << "a contact was on two machines at once";
+
+    // What the results imply, per contact: tournaments, wins, losses, points, fees, prizes.
+    struct Totals {
+        int games = 0, wins = 0, losses = 0, points = 0;
+        Currency paid{}, won{};
+    };
+    std::map<int, Totals> expected;
+    Tdata& d = main->data();
+    for (auto& t : d.engine->FGames) {
+        ASSERT_NE(t->FWinner, nullptr) << t->FName;
+        for (std::size_t place = 0; place < t->FPlayers.size(); ++place) {
+            const TPlayerItem& p = *t->FPlayers[place];
+            if (p.ID <= 0) continue;
+            Totals& e = expected[p.ID];
+            e.games += 1;
+            e.wins += p.Wins;
+            e.losses += p.Losses;
+            e.points += p.Points;
+            e.paid = e.paid + Currency{t->FEntryFee};
+            if (place < t->FPrizeShare.size()) e.won = e.won + percentOf(Currency{t->FPrizePool}, t->FPrizeShare[place]);
+        }
+    }
+    ASSERT_EQ(expected.size(), 16u);
+    int entries = 0;
+    for (const auto& [id, e] : expected) entries += e.games;
+    EXPECT_EQ(entries, 24);
+    main.reset();
+
+    // The database as any SQLite client reads it.
+    const std::string command = "sqlite3 -separator ' ' '" + (folder / "database/dart.ABS").string() +
+                                "' 'SELECT idxUserID, dwGames, dwWins, dwLoose, dwScore, "
+                                "CAST(round(cEingezahlt * 10000) AS INTEGER), CAST(round(cGewinn * 10000) AS INTEGER) FROM tblUser'";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::map<int, std::string> rows;
+    char line[256];
+    while (std::fgets(line, sizeof line, pipe)) {
+        int id = 0;
+        if (std::sscanf(line, "%d", &id) == 1) rows[id] = line;
+    }
+    ::pclose(pipe);
+    ASSERT_GE(rows.size(), 16u);
+    for (const auto& [id, e] : expected) {
+        char want[256];
+        std::snprintf(want, sizeof want, "%d %d %d %d %d %lld %lld\n", id, e.games, e.wins, e.losses, e.points,
+                      static_cast<long long>(e.paid.value), static_cast<long long>(e.won.value));
+        EXPECT_EQ(rows[id], want) << "contact " << id;
+    }
+
+    // The state file the evening leaves behind loads.
+    TRizaZive check;
+    EXPECT_TRUE(LoadState(check, (folder / "system/var/rizazive.state").string()));
+}
+
+}  // namespace
+}  // namespace rz::test
