@@ -237,7 +237,10 @@ void Tdata::ShowScreen() {
     }
     view.zoom = 0;
     view.cameraDistance = ViewState::CameraDistanceFor(0);
-    LoadPackage(surface, folders.graphicsPackage());
+    // Without its package the screen would be an empty background: the operator is told why.
+    std::string packageError;
+    if (!LoadPackage(surface, folders.graphicsPackage(), &packageError))
+        notices.push_back(lan.formatted(127, {folders.graphicsPackage(), packageError}));
     if (surface.FontCount() >= 4) {
         BitmapFont& f0 = surface.Font(0);
         f0.Size = 0.75f;

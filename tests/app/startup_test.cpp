@@ -80,5 +80,27 @@ TEST_F(Startup, TheIconSetsComeFromTheResourceContainerAndADamagedOneIsReported)
     EXPECT_EQ(damaged.engine->Automaten().Count(), 1) << "the program runs on without icons";
 }
 
+TEST_F(Startup, AGraphicsPackageThatCannotBeLoadedIsReported) {
+    const fs::path built = fs::path(RIZAZIVE_BUILD_DIR) / "system/dat/dart.c3o";
+    if (!fs::exists(built)) GTEST_SKIP() << "the graphics generator has not run";
+    fs::create_directories(folder / "system/dat");
+    const fs::path package = folder / "system/dat/dart.c3o";
+    fs::copy_file(built, package);
+    Tdata& good = make();
+    good.ShowScreen();
+    EXPECT_TRUE(good.notices.empty());
+    EXPECT_GE(good.surface.FontCount(), 4);
+    data.reset();
+    // One flipped bit in the middle of the package.
+    std::string bytes(fs::file_size(package), '\0');
+    std::ifstream(package, std::ios::binary).read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    bytes[bytes.size() / 2] = static_cast<char>(bytes[bytes.size() / 2] ^ 0x10);
+    std::ofstream(package, std::ios::binary | std::ios::trunc) << bytes;
+    Tdata& damaged = make();
+    damaged.ShowScreen();
+    ASSERT_EQ(damaged.notices.size(), 1u);
+    EXPECT_NE(damaged.notices[0].find(package.string()), std::string::npos) << damaged.notices[0];
+}
+
 }  // namespace
 }  // namespace rz::test
