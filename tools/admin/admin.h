@@ -31,6 +31,8 @@ int settingsCommand(const Args& args);
 int langCommand(const Args& args);
 int containerCommand(const Args& args);
 int simulateCommand(const Args& args);
+int statsCommand(const Args& args);
+int checkCommand(const Args& args);
 
 void printJson(const nlohmann::json& json);
 

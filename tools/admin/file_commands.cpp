@@ -1,13 +1,11 @@
 // The show commands: state file, tournament definition, settings document, language file.
 
-#include <algorithm>
 #include <filesystem>
 
 #include "admin.h"
-#include "base/atomic_file.h"
+#include "file_checks.h"
 #include "engine/definition_file.h"
 #include "engine/rizazive.h"
-#include "engine/state_file.h"
 #include "lang/zv_lan.h"
 #include "settings/settings_file.h"
 #include "settings/shortcut.h"
@@ -32,32 +30,17 @@ void requireShow(const Args& args, const char* command) {
     if (args.empty() || args[0] != "show") throw UsageError(std::string("usage: rizazive-admin ") + command + " show FILE");
 }
 
-void addMachines(TRizaZive& engine, int count) {
-    for (int i = 0; i < count; ++i) engine.AddAutomat("Ger\xE4t " + std::to_string(i + 1));
-}
-
 }  // namespace
 
 int stateCommand(const Args& args) {
     requireShow(args, "state");
     const std::string& path = fileArgument(args, 1, "state file");
     requireReadable(path);
-    std::string bytes;
-    if (!readWholeFile(path, bytes)) throw UsageError("cannot read '" + path + "'");
-    // The file names machines by their index; give it as many machines ("Gerät n", as the
-    // simulation names them) as its tournaments use.
-    int machines = 0;
-    {
-        TRizaZive probe;
-        addMachines(probe, 256);
-        if (!LoadStateFromBytes(probe, bytes)) throw UsageError("'" + path + "' is not a readable state file");
-        for (auto& t : probe.FGames)
-            for (int m : t->FMachines) machines = std::max(machines, m + 1);
-    }
     TRizaZive engine;
-    addMachines(engine, machines);
-    LoadStateFromBytes(engine, bytes);
-    printJson(engineJson(engine));
+    const std::string problem = stateFileProblem(path, engine);
+    // What could be read of a damaged file is still shown; the status says it is not all.
+    if (problem.empty() || engine.GameCount() > 0) printJson(engineJson(engine));
+    if (!problem.empty()) throw UsageError("'" + path + "': " + problem);
     return 0;
 }
 
@@ -65,6 +48,8 @@ int definitionCommand(const Args& args) {
     requireShow(args, "definition");
     const std::string& path = fileArgument(args, 1, "definition file");
     requireReadable(path);
+    if (const std::string problem = definitionProblem(path); !problem.empty())
+        throw UsageError("'" + path + "': " + problem);
     TournamentDefinition def;
     if (!ReadTournamentDefinition(path, def)) throw UsageError("cannot read '" + path + "'");
     // Machines are looked up by name, so the engine gets exactly the machines the file names.
@@ -80,17 +65,9 @@ int settingsCommand(const Args& args) {
     requireShow(args, "settings");
     const std::string& path = fileArgument(args, 1, "settings document");
     requireReadable(path);
-    // Read a copy, so that showing a damaged document never moves the operator's file aside.
-    const auto copy = std::filesystem::temp_directory_path() / ("rizazive-admin-" + std::to_string(::getpid()) + ".xml");
-    std::string bytes;
-    if (!readWholeFile(path, bytes) || !writeFileAtomically(copy.string(), bytes))
-        throw UsageError("cannot read '" + path + "'");
     TGameData d;
-    const SettingsLoadResult result = loadSettings(d, copy.string());
-    std::error_code ec;
-    std::filesystem::remove(copy, ec);
-    std::filesystem::remove(damagedSettingsName(copy.string()), ec);
-    if (result == SettingsLoadResult::Damaged) throw UsageError("'" + path + "' is not a readable settings document");
+    if (const std::string problem = settingsProblem(path, d); !problem.empty())
+        throw UsageError("'" + path + "': " + problem);
     auto list = [](const TTopListSettings& l) { return json{{"Enabled", l.Enabled}, {"Count", l.Count}, {"DecAfter", l.DecAfter}}; };
     printJson({{"AutoCalcReview", d.AutoCalcReview},
                {"BackgroundMode", d.BackgroundMode},
@@ -125,7 +102,8 @@ int langCommand(const Args& args) {
     const std::string& path = fileArgument(args, 1, "language file");
     requireReadable(path);
     TzvLan lan;
-    if (!lan.loadLanguage(path)) throw UsageError("cannot read '" + path + "'");
+    if (const std::string problem = languageFileProblem(path, lan); !problem.empty())
+        throw UsageError("'" + path + "': " + problem);
     if (args.size() > 2) {
         int n = -1;
         try {

@@ -18,6 +18,8 @@ constexpr const char* kUsage =
     "  container list FILE              entries of a resource container\n"
     "  container extract FILE NAME OUT  write one entry to OUT\n"
     "  container pack OUT FILE...       pack files into a new container\n"
+    "  stats show [--database FILE]     statistics rows with the players' names, as JSON (read-only)\n"
+    "  check FOLDER                     check every file of a program folder, one line each\n"
     "  simulate [--entries N] [--byes B] [--system single|double] [--forwarding fixed|random]\n"
     "           [--compact 0|1] [--machines K] [--seed S] [--results R] [--state FILE]\n";
 
@@ -39,6 +41,8 @@ int main(int argc, char** argv) {
         if (command == "lang") return langCommand(args);
         if (command == "container") return containerCommand(args);
         if (command == "simulate") return simulateCommand(args);
+        if (command == "stats") return statsCommand(args);
+        if (command == "check") return checkCommand(args);
         throw UsageError("unknown command '" + command + "' (try --help)");
     } catch (const std::exception& e) {
         std::cerr << "rizazive-admin: " << e.what() << '\n';
