@@ -4,9 +4,9 @@
 
 #include "app/tdata.h"
 #include "host/dialog_host.h"
-#include "dialogs/uDlgSimpleSelectFile.h"
-#include "dialogs/uProperties.h"
-#include "dialogs/uUser.h"
+#include "dialogs/file_chooser_dialog.h"
+#include "dialogs/properties_dialog.h"
+#include "dialogs/contact_editor.h"
 #include "engine/definition_file.h"
 
 namespace rz {

@@ -1,4 +1,4 @@
-#include "dialogs/uUser.h"
+#include "dialogs/contact_editor.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -23,8 +23,8 @@
 #include "db/statistics_store.h"
 #include "dialogs/small_touch_list.h"
 #include "dialogs/small_translation.h"
-#include "dialogs/uDlgDate.h"
-#include "dialogs/uUserImage.h"
+#include "dialogs/date_dialog.h"
+#include "dialogs/photo_dialog.h"
 #include "host/dialog_host.h"
 #include "host/qt_text.h"
 #include "lang/zv_lan.h"

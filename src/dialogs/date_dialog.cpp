@@ -1,4 +1,4 @@
-#include "dialogs/uDlgDate.h"
+#include "dialogs/date_dialog.h"
 
 #include <QFont>
 #include <QGridLayout>
@@ -15,7 +15,7 @@
 
 #include "base/tdatetime.h"
 #include "dialogs/small_touch_list.h"
-#include "dialogs/uDlgNumbers.h"
+#include "dialogs/keypad_dialog.h"
 
 namespace rz {
 

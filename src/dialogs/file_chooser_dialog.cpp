@@ -1,4 +1,4 @@
-#include "dialogs/uDlgSimpleSelectFile.h"
+#include "dialogs/file_chooser_dialog.h"
 
 #include "dialogs/small_buttons.h"
 

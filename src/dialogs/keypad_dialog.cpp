@@ -1,4 +1,4 @@
-#include "dialogs/uDlgNumbers.h"
+#include "dialogs/keypad_dialog.h"
 
 #include <QFont>
 #include <QGridLayout>

@@ -1,4 +1,4 @@
-#include "dialogs/uUserImage.h"
+#include "dialogs/photo_dialog.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>

@@ -1,4 +1,4 @@
-#include "dialogs/uProperties.h"
+#include "dialogs/properties_dialog.h"
 
 #include <QApplication>
 #include <QDir>

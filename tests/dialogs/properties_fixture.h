@@ -16,7 +16,7 @@
 #include "db/contact_store.h"
 #include "db/databases.h"
 #include "db/statistics_store.h"
-#include "dialogs/uProperties.h"
+#include "dialogs/properties_dialog.h"
 #include "host/qt_text.h"
 #include "host/scripted_dialog_host.h"
 #include "lang/zv_lan.h"

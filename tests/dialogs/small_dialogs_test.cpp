@@ -13,9 +13,9 @@
 #include "base/tdatetime.h"
 #include "dialogs/small_touch_list.h"
 #include "dialogs/small_translation.h"
-#include "dialogs/uDlgDate.h"
-#include "dialogs/uDlgNumbers.h"
-#include "dialogs/uDlgSimpleSelectFile.h"
+#include "dialogs/date_dialog.h"
+#include "dialogs/keypad_dialog.h"
+#include "dialogs/file_chooser_dialog.h"
 #include "lang/element_code.h"
 #include "lang/zv_lan.h"
 

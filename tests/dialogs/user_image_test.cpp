@@ -6,7 +6,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "dialogs/uUserImage.h"
+#include "dialogs/photo_dialog.h"
 #include "host/scripted_dialog_host.h"
 #include "lang/zv_lan.h"
 

@@ -19,7 +19,7 @@
 #include "app/main_window.h"
 #include "db/device_store.h"
 #include "db/statistics_store.h"
-#include "dialogs/uProperties.h"
+#include "dialogs/properties_dialog.h"
 
 namespace rz::test {
 namespace {

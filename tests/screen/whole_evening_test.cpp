@@ -23,7 +23,7 @@
 #include "base/currency.h"
 #include "db/device_store.h"
 #include "dialogs/properties_widgets.h"
-#include "dialogs/uProperties.h"
+#include "dialogs/properties_dialog.h"
 #include "engine/state_file.h"
 
 namespace rz::test {
