@@ -31,7 +31,8 @@ int containerCommand(const Args& args) {
         for (const auto& e : listing.entries) entries.push_back({{"name", utf8(e.name)}, {"size", e.data.size()}});
         printJson({{"entries", std::move(entries)}, {"damaged", listing.damaged}});
         // The entries before the damage are shown; the status says they are not all.
-        if (listing.damaged) throw UsageError("'" + args[1] + "': damaged after entry " + std::to_string(listing.entries.size()));
+        if (listing.damaged)
+            throw UsageError("'" + args[1] + "': damaged after entry " + std::to_string(listing.entries.size()));
         return 0;
     }
     if (sub == "extract" && args.size() == 4) {
