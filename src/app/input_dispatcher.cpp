@@ -78,10 +78,12 @@ bool InputDispatcher::TournamentMenuPress(int x, int y) {
     const int id = menu.HitTest(x, y);
     menu.Hide();
     if (id < 1 || id > 3) return false;
-    if (hooks_.addPlayers) {
-        const bool ok = hooks_.addPlayers(id);
-        if (!ok && id == 1) d_.ShowMessage(d_.lan.text(108), 550);
+    if (!hooks_.addPlayers) {
+        NotAvailable();
+        return true;
     }
+    const bool ok = hooks_.addPlayers(id);
+    if (!ok && id == 1) d_.ShowMessage(d_.lan.text(108), 550);
     return true;
 }
 
@@ -187,7 +189,10 @@ void InputDispatcher::BottomBarPress(int x, int /*y*/) {
     const std::uint32_t now = d_.clock->tickCount();
     if (deadlineSet_ && static_cast<std::int32_t>(now - doublePressDeadline_) < 0) {
         deadlineSet_ = false;
-        if (hooks_.addPlayers) hooks_.addPlayers(1);
+        if (hooks_.addPlayers)
+            hooks_.addPlayers(1);
+        else
+            NotAvailable();
         return;
     }
     doublePressDeadline_ = now + 250;
@@ -225,11 +230,12 @@ void InputDispatcher::MachineRowPress(int x, int y) {
     if (row < engine.Automaten().Count()) {
         if (d_.ShownView() == kBestOfView && v.ladderMode) {
             const bool pending = hooks_.hasPendingBestOf && hooks_.hasPendingBestOf();
-            if (!pending) {
-                if (hooks_.guestChallenge) hooks_.guestChallenge();
-            } else if (hooks_.bestOfResult) {
+            if (!pending && hooks_.guestChallenge)
+                hooks_.guestChallenge();
+            else if (pending && hooks_.bestOfResult)
                 hooks_.bestOfResult(x < 400 ? 1 : 2);
-            }
+            else
+                NotAvailable();
             return;
         }
         OperatorHooks hooks;
@@ -274,12 +280,17 @@ void InputDispatcher::KeyDown(ShortCut key) {
     if (!held(key, ctrlAlt)) return;
     switch (key.key) {
         case 'O':
-            if (hooks_.addPlayersAlone) hooks_.addPlayersAlone();
+            if (hooks_.addPlayersAlone)
+                hooks_.addPlayersAlone();
+            else
+                NotAvailable();
             break;
         case 'R':
             if (hooks_.resetStatistics) {
                 hooks_.resetStatistics();
                 dialogs_.Message("Reset data", "Reset of all statistics - done");
+            } else {
+                NotAvailable();
             }
             break;
         case 'S': SettingsFlow(); break;
@@ -287,17 +298,22 @@ void InputDispatcher::KeyDown(ShortCut key) {
     }
 }
 
+void InputDispatcher::NotAvailable() { d_.ShowMessage(d_.lan.text(128), 400); }
+
 void InputDispatcher::NewTournamentFlow() {
     if (d_.engine->Automaten().Count() == 0) return;
     if (d_.engine->GameCount() >= 3) {
         dialogs_.Message(d_.lan.text(28), d_.lan.text(50), d_.lan.text(51));
         return;
     }
+    if (!hooks_.newTournament) return NotAvailable();
     if (!CheckPassword(2, 0)) return;
-    if (hooks_.newTournament) hooks_.newTournament();
+    hooks_.newTournament();
 }
 
 void InputDispatcher::SettingsFlow() {
+    // Not offered behind a password when there is nothing behind it yet.
+    if (!hooks_.settings) return NotAvailable();
     if (!CheckPassword(1, 9)) return;
     if (hooks_.settings) hooks_.settings();
     d_.view.LayoutTabBar(d_.settings.Buttons);

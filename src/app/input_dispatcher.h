@@ -47,6 +47,8 @@ private:
     void MatchPress(PGameItem game);
     void RecordDebugLines(PGameItem game);
     void SaveState();
+    // A press whose flow does not exist yet: says so instead of doing nothing.
+    void NotAvailable();
 
     Tdata& d_;
     FlowDialogs& dialogs_;

@@ -10,6 +10,7 @@
 #include "container/resource_container.h"
 #include "db/device_store.h"
 #include "db/game_end.h"
+#include "views/empty_ladder.h"
 #include "views/player_pictures.h"
 #include "engine/state_file.h"
 #include "settings/settings_file.h"
@@ -147,7 +148,17 @@ bool Tdata::OpenDatabases(std::vector<MachineRecord>& machines) {
     for (const DeviceRecord& d : devices) machines.push_back({d.strName, d.dwBgColor, d.dwTextColor});
     loadRanking = [this](const char* sex) { ranking.Build(*statistics, *contacts, sex); };
     drawBestView = [this](RenderSurface& target, float fade) {
-        if (!view.ladderMode) ranking.Draw(target, fade, view.panY);
+        if (!view.ladderMode) {
+            ranking.Draw(target, fade, view.panY);
+            return;
+        }
+        // The ladders' players are not kept yet: the chosen ladder shows its heading and its
+        // empty places. The heading is the help text's lead ("Bestenliste der Herren: …").
+        bool women = false;
+        for (const SideButton& b : view.sideButtons)
+            if (b.selected && b.kind == 256) women = true;
+        const std::string& help = lan.text(women ? 99 : 98);
+        DrawEmptyLadder(target, std::string_view(help).substr(0, help.find(':')), fade, view.panY);
     };
     largePictures = [this](int id, Picture& into) {
         RgbaImage image;
@@ -235,6 +246,9 @@ void Tdata::ShowScreen() {
         settings.Executed = today;
         saveSettings(settings, folders.settingsFile());
     }
+    // The projection is the settings' screen size (800 x 600 at least, see the settings).
+    surface.ViewWidth = settings.Screen.Width;
+    surface.ViewHeight = settings.Screen.Height;
     view.zoom = 0;
     view.cameraDistance = ViewState::CameraDistanceFor(0);
     // Without its package the screen would be an empty background: the operator is told why.

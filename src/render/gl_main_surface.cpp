@@ -163,17 +163,35 @@ void MainSurface::compose() {
     backend_.endFrame();
 }
 
-QRectF MainSurface::logicalRect() const {
+QSizeF MainSurface::viewSize() const {
+    // The settings Screen.Width and Screen.Height set the projection; never below 800 x 600.
+    const int w = surface_ ? surface_->ViewWidth : kLogicalWidth;
+    const int h = surface_ ? surface_->ViewHeight : kLogicalHeight;
+    return {static_cast<double>(std::max(w, kLogicalWidth)), static_cast<double>(std::max(h, kLogicalHeight))};
+}
+
+QRectF MainSurface::viewRect() const {
+    const QSizeF view = viewSize();
     const double w = width();
     const double h = height();
-    const double scale = std::min(w / kLogicalWidth, h / kLogicalHeight);
+    const double scale = std::min(w / view.width(), h / view.height());
+    const double vw = view.width() * scale;
+    const double vh = view.height() * scale;
+    return {(w - vw) / 2.0, (h - vh) / 2.0, vw, vh};
+}
+
+QRectF MainSurface::logicalRect() const {
+    // The 800 x 600 screen sits in the middle of the projected view.
+    const QRectF v = viewRect();
+    const QSizeF view = viewSize();
+    const double scale = v.width() / view.width();
     const double lw = kLogicalWidth * scale;
     const double lh = kLogicalHeight * scale;
-    return {(w - lw) / 2.0, (h - lh) / 2.0, lw, lh};
+    return {v.left() + (v.width() - lw) / 2.0, v.top() + (v.height() - lh) / 2.0, lw, lh};
 }
 
 QRect MainSurface::deviceViewport() const {
-    const QRectF r = logicalRect();
+    const QRectF r = viewRect();
     const double dpr = devicePixelRatio();
     const int left = static_cast<int>(std::lround(r.left() * dpr));
     const int top = static_cast<int>(std::lround(r.top() * dpr));

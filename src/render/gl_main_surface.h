@@ -64,6 +64,10 @@ public:
     // null image when the window cannot draw.
     QImage grabFrame(GrabArea area = GrabArea::LogicalScreen);
 
+    // Where the projected view (the settings' Screen.Width x Screen.Height, at least 800 x 600)
+    // lies in the window, scaled uniformly and centred, in device-independent window pixels.
+    QRectF viewRect() const;
+    QSizeF viewSize() const;
     // Where the logical screen lies in the window, in device-independent window pixels.
     QRectF logicalRect() const;
     // A window position mapped to logical screen units (outside the screen for the bars).

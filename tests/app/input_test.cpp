@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 
 #include "app/input_dispatcher.h"
 #include "app_fixture.h"
@@ -218,6 +219,109 @@ TEST_F(Input, KeysFollowTheirOrderAndPasswordsGuardTheFlows) {
     for (int i = 0; i < 3; ++i) tournament("T" + std::to_string(i));
     in.NewTournamentFlow();
     EXPECT_EQ(dialogs.messages.back(), data->lan.text(28) + "|" + data->lan.text(50));
+}
+
+TEST_F(Input, TheLadderButtonsShowAnEmptyLadderWithItsHeading) {
+    InputDispatcher& in = dispatcher();
+    data->view.LayoutTabBar(data->settings.Buttons);
+    data->engine->FShowGame = kBestOfView;
+    data->view.transitionActive = false;
+    data->view.transitionLevel = 1;
+    for (int kind : {128, 256}) {
+        for (auto& b : data->view.sideButtons)
+            if (b.kind == kind) {
+                b.x = 0;
+                in.PointerDown(10, b.y + 10);
+            }
+        ASSERT_TRUE(data->view.ladderMode);
+        frames(1);
+        const std::string& help = data->lan.text(kind == 128 ? 98 : 99);
+        const std::string heading = help.substr(0, help.find(':'));
+        EXPECT_FALSE(recorder.findText(heading).empty()) << heading;
+    }
+}
+
+// Every entry of both menus, every side button, tab bar button and key either does what it
+// says or tells the operator that its flow is not available yet; none does nothing.
+TEST_F(Input, NoMenuEntryButtonOrKeyDoesNothing) {
+    InputDispatcher& in = dispatcher();
+    int hooksCalled = 0;
+    in.hooks().newTournament = [&] { ++hooksCalled; };
+    in.hooks().resetStatistics = [&] { ++hooksCalled; };
+    in.hooks().loadRanking = [&](const char*) { ++hooksCalled; };
+    data->view.LayoutTabBar(data->settings.Buttons);
+    for (auto& b : data->view.sideButtons) b.x = b.active ? 0 : b.x;
+    tournament("Abend");
+
+    // What an operator could notice: a dialog, a message, a hook, the view or a menu changing.
+    auto snapshot = [&] {
+        const ViewState& v = data->view;
+        std::string s = std::to_string(dialogs.prompts.size() + dialogs.questions.size() + dialogs.messages.size()) +
+                        "|" + std::to_string(hooksCalled) + "|" + std::to_string(closes) + "|" +
+                        (v.message.active ? v.message.text : std::string()) + "|" + std::to_string(v.ladderMode) +
+                        "|" + std::to_string(v.debugMode) + "|" + std::to_string(data->ShownView()) + "|" +
+                        std::to_string(v.transitionActive) + "|" + std::to_string(data->programMenu.Visible()) +
+                        std::to_string(data->tournamentMenu.Visible()) + "|" + std::to_string(v.targetX) + "," +
+                        std::to_string(v.targetY);
+        for (const SideButton& b : v.sideButtons) s += std::to_string(b.selected);
+        return s;
+    };
+    auto reset = [&] {
+        data->view.message.active = false;
+        data->view.message.text.clear();
+        data->programMenu.Hide();
+        data->tournamentMenu.Hide();
+        frames(60);  // the menus fade out
+        data->view.ladderMode = false;
+        for (auto& b : data->view.sideButtons) b.selected = false;
+        data->view.transitionActive = false;
+        data->view.targetX = 123;  // off home, so that Home shows
+        data->view.targetY = 456;
+        clock.advance(1000);       // no double press across checks
+    };
+    auto expectSomething = [&](const std::string& what, const std::function<void()>& act) {
+        reset();
+        const std::string before = snapshot();
+        act();
+        EXPECT_NE(snapshot(), before) << what << " did nothing";
+    };
+    // A point of the screen where `menu` answers `id`.
+    auto pressMenuEntry = [&](TdgMenu& menu, int id) {
+        menu.Show();
+        for (int y = 0; y < 600; y += 2)
+            for (int x = 0; x < 800; x += 4)
+                if (menu.HitTest(x, y) == id) return in.PointerDown(x, y);
+        ADD_FAILURE() << "menu entry " << id << " cannot be hit";
+    };
+
+    for (const TdgMenuItem& item : data->programMenu.Items())
+        expectSomething("program menu entry " + item.text, [&] { pressMenuEntry(data->programMenu, item.id); });
+    for (const TdgMenuItem& item : data->tournamentMenu.Items())
+        expectSomething("tournament menu entry " + item.text, [&] { pressMenuEntry(data->tournamentMenu, item.id); });
+    for (const SideButton& b : data->view.sideButtons)
+        if (b.active) expectSomething("side button " + std::to_string(b.kind), [&] { in.PointerDown(b.x + 10, b.y + 10); });
+    for (const TabBarButton& b : data->view.tabBar)
+        if (b.active) expectSomething("tab bar button " + std::to_string(b.kind), [&] { in.PointerDown(b.x + 20, 580); });
+    // The tab pressed twice in quick succession: add players.
+    expectSomething("double press on a tab", [&] {
+        in.PointerDown(data->view.TabStart() + 50, 580);
+        in.PointerDown(data->view.TabStart() + 50, 580);
+    });
+    // A machine row in a ladder view.
+    reset();
+    data->engine->FShowGame = kBestOfView;
+    data->view.ladderMode = true;
+    const std::string beforeRow = snapshot();
+    in.PointerDown(100, 10);
+    EXPECT_NE(snapshot(), beforeRow) << "a machine row in a ladder did nothing";
+    const std::uint8_t ctrlAlt = ShortCut::ControlModifier | ShortCut::AltModifier;
+    for (char key : {'D', 'O', 'R', 'S'})
+        expectSomething(std::string("Ctrl+Alt+") + key, [&] { in.KeyDown({static_cast<std::uint16_t>(key), ctrlAlt}); });
+    const TGameData& s = data->settings;
+    for (const ShortCut& key : {s.hkNewGame, s.hkHome, s.hkSettings, s.hkClose, ShortCut{vk::Escape, 0}}) {
+        if (key.isNone()) continue;
+        expectSomething("key " + std::to_string(key.key), [&] { in.KeyDown(key); });
+    }
 }
 
 }  // namespace

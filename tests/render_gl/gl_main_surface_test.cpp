@@ -161,6 +161,26 @@ TEST(MainSurfaceTest, PressesDragsAndWheelTurnsInTheLetterboxBarsReachNobody) {
     EXPECT_EQ(seen, (std::vector<std::string>{"down 0,15 primary", "up 0,15"}));
 }
 
+TEST(MainSurfaceTest, TheSettingsScreenSizeWidensTheViewAroundTheLogicalScreen) {
+    RenderSurface surface;
+    surface.ViewWidth = 1000;  // Screen.Width 1000, Screen.Height 750
+    surface.ViewHeight = 750;
+    auto window = openWindow(surface, 1000, 750);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->viewRect(), QRectF(0, 0, 1000, 750));
+    EXPECT_EQ(window->logicalRect(), QRectF(100, 75, 800, 600));
+    PointerLog log;
+    log.attach(*window);
+    QTest::mousePress(window.get(), Qt::LeftButton, {}, QPoint(500, 375));  // the middle
+    QTest::mouseRelease(window.get(), Qt::LeftButton, {}, QPoint(500, 375));
+    QTest::mousePress(window.get(), Qt::LeftButton, {}, QPoint(50, 40));  // beside the logical screen
+    QTest::mouseRelease(window.get(), Qt::LeftButton, {}, QPoint(50, 40));
+    std::vector<std::string> seen;
+    for (const std::string& e : log.events)
+        if (e.rfind("move", 0) != 0) seen.push_back(e);
+    EXPECT_EQ(seen, (std::vector<std::string>{"down 400,300 primary", "up 400,300"}));
+}
+
 TEST(MainSurfaceTest, FrameTimerCapsTheRateAndKeepsTickingInANestedLoop) {
     RenderSurface surface;
     auto window = openWindow(surface, 800, 600);
