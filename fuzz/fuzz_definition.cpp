@@ -29,7 +29,7 @@ void check(bool ok, int line) {
 #define CHECK(condition) check(condition, __LINE__)
 
 // Definitions are read from files only: the input and the written copy, one pair per
-// fuzzing process, in memory where the system offers it; removed at exit.
+// fuzzing process, in memory where the system offers it; removed after each input.
 struct Files {
     Files() {
         const std::filesystem::path shm = "/dev/shm";
@@ -39,7 +39,7 @@ struct Files {
         input = stem + ".dart";
         written = stem + "-written.dart";
     }
-    ~Files() {
+    void remove() const {
         std::remove(input.c_str());
         std::remove(written.c_str());
     }
@@ -99,6 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     addMachines(engine, def);
     rz::LoadTournament(engine, path);
     rz::LoadTournament(engine, path);
+    files().remove();
     CHECK(engine.GameCount() == 1);
     engine.StartGames();
     engine.DistributeGames();
