@@ -1,5 +1,7 @@
 #include "render/gl_backend.h"
 
+#include <algorithm>
+#include <cstring>
 #include <cmath>
 #include <limits>
 
@@ -147,7 +149,33 @@ float GlBackend::viewHeight() const {
 void GlBackend::beginFrame() {
     vertexCount_ = 0;
     batches_.clear();
-    if (!program_) return;
+    uploadsAtFrameStart_ = textureUploads_;
+    frameSkipped_ = false;
+}
+
+bool GlBackend::sameAsLastDrawn() const {
+    if (!lastValid_ || textureUploads_ != uploadsAtFrameStart_ || vertexCount_ != lastVertexCount_ ||
+        batches_.size() != lastBatches_.size())
+        return false;
+    for (std::size_t i = 0; i < batches_.size(); ++i) {
+        const Batch& a = batches_[i];
+        const Batch& b = lastBatches_[i];
+        if (a.texture != b.texture || a.mode != b.mode || a.blend != b.blend || a.first != b.first || a.count != b.count)
+            return false;
+    }
+    return std::memcmp(vertices_.data(), lastVertices_.data(), static_cast<std::size_t>(vertexCount_) * sizeof(Vertex)) == 0;
+}
+
+void GlBackend::rememberDrawn() {
+    lastVertices_.resize(std::max(lastVertices_.size(), static_cast<std::size_t>(vertexCount_)));
+    if (vertexCount_ > 0)
+        std::memcpy(lastVertices_.data(), vertices_.data(), static_cast<std::size_t>(vertexCount_) * sizeof(Vertex));
+    lastVertexCount_ = vertexCount_;
+    lastBatches_ = batches_;
+    lastValid_ = true;
+}
+
+void GlBackend::clearTarget() {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_SCISSOR_TEST);
@@ -157,7 +185,19 @@ void GlBackend::beginFrame() {
 }
 
 void GlBackend::endFrame() {
+    // A frame equal to the one on screen (same vertices, batches and textures) is not drawn
+    // again: at rest the program then costs next to nothing.
+    if (skipUnchanged_ && program_ && sameAsLastDrawn()) {
+        frameSkipped_ = true;
+        vertexCount_ = 0;
+        batches_.clear();
+        return;
+    }
     drawCallsLastFrame_ = 0;
+    if (program_) {
+        clearTarget();
+        rememberDrawn();
+    }
     if (!program_ || vertexCount_ == 0) {
         vertexCount_ = 0;
         batches_.clear();

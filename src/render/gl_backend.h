@@ -57,6 +57,13 @@ public:
     void forgetTexture(const void* owner);
 
     int drawCallsLastFrame() const { return drawCallsLastFrame_; }
+    // With `on`, endFrame draws nothing when the frame equals the last one drawn; the caller
+    // then keeps the picture on screen (no swap). Off by default.
+    void setSkipUnchanged(bool on) { skipUnchanged_ = on; }
+    // True when the last endFrame skipped an unchanged frame.
+    bool frameSkipped() const { return frameSkipped_; }
+    // The next frame is drawn whatever it holds (the window was exposed or resized).
+    void invalidateLastFrame() { lastValid_ = false; }
     // Textures uploaded since the back end was initialised.
     long textureUploads() const { return textureUploads_; }
     ViewMode view() const { return view_; }
@@ -87,6 +94,11 @@ private:
     struct Point {
         float x, y, z;
     };
+
+    bool sameAsLastDrawn() const;
+    void rememberDrawn();
+    // Clears colour and depth with the frame's fixed state.
+    void clearTarget();
 
     // The texture of an image owner, uploaded if needed; 0 when the image cannot be drawn.
     unsigned textureFor(const void* owner, const RgbaImage& image);
@@ -135,6 +147,14 @@ private:
     std::vector<Batch> batches_;
     int drawCallsLastFrame_ = 0;
     long textureUploads_ = 0;
+    // The last frame drawn, for recognising a frame that changes nothing.
+    std::vector<Vertex> lastVertices_;
+    int lastVertexCount_ = 0;
+    std::vector<Batch> lastBatches_;
+    bool lastValid_ = false;
+    long uploadsAtFrameStart_ = 0;
+    bool skipUnchanged_ = false;
+    bool frameSkipped_ = false;
     std::unordered_map<const void*, Texture> textures_;
     unsigned atlasId_ = 0;
     int atlasWidth_ = 0, atlasHeight_ = 0;

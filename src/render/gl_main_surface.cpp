@@ -33,6 +33,7 @@ MainSurface::MainSurface(RenderSurface* surface, const MainSurfaceOptions& optio
     format.setSwapInterval(options.sync ? 1 : 0);
     setFormat(format);
     if (surface_) surface_->setBackend(&backend_);
+    backend_.setSkipUnchanged(true);
     timer_.setTimerType(Qt::PreciseTimer);
     connect(&timer_, &QTimer::timeout, this, &MainSurface::tick);
     setFps(options.maxFps ? kMaxFps : kDefaultFps);
@@ -98,6 +99,8 @@ void MainSurface::tick() {
 bool MainSurface::renderFrame() {
     if (!glReady_ || !isExposed() || closed_) return false;
     makeCurrent();
+    // A grab reads back what it draws, so it is always drawn.
+    if (capture_) backend_.invalidateLastFrame();
     compose();
     if (capture_) {
         const int fullWidth = static_cast<int>(std::lround(width() * devicePixelRatio()));
@@ -113,7 +116,8 @@ bool MainSurface::renderFrame() {
         }
         *capture_ = upright;
     }
-    context()->swapBuffers(this);
+    // An unchanged frame was not drawn: the one on screen stays, and nothing is swapped.
+    if (!backend_.frameSkipped()) context()->swapBuffers(this);
 
     ++frameCount_;
     const qint64 now = clock_.nsecsElapsed();
@@ -146,6 +150,8 @@ void MainSurface::paintGL() {
     // An expose before the frame timer runs shows black: the frame code may rely on
     // everything being loaded only once the timer has been enabled.
     if (glReady_ && timerEnabled_) {
+        // Exposed or resized: the whole frame is drawn, whether it changed or not.
+        backend_.invalidateLastFrame();
         compose();
     } else {
         QOpenGLFunctions* gl = context()->functions();

@@ -181,6 +181,40 @@ TEST(MainSurfaceTest, TheSettingsScreenSizeWidensTheViewAroundTheLogicalScreen) 
     EXPECT_EQ(seen, (std::vector<std::string>{"down 400,300 primary", "up 400,300"}));
 }
 
+TEST(MainSurfaceTest, AFrameThatChangesNothingIsNeitherDrawnNorSwapped) {
+    RenderSurface surface;
+    auto window = openWindow(surface, 800, 600);
+    ASSERT_NE(window, nullptr);
+    Material m(&surface);
+    float x = 400;
+    window->onFrame = [&] {
+        SpriteDraw red;
+        red.pattern = 0;
+        red.x = x;
+        red.y = 300;
+        window->backend().sprite(m.sheet, red);
+    };
+    ASSERT_TRUE(window->renderFrame());
+    EXPECT_FALSE(window->backend().frameSkipped());
+    ASSERT_TRUE(window->renderFrame());
+    EXPECT_TRUE(window->backend().frameSkipped()) << "the same frame again";
+    x = 200;  // something moves: drawn again
+    ASSERT_TRUE(window->renderFrame());
+    EXPECT_FALSE(window->backend().frameSkipped());
+    ASSERT_TRUE(window->renderFrame());
+    EXPECT_TRUE(window->backend().frameSkipped());
+    // A grab after skipped frames still reads the picture that is on screen.
+    const QImage shot = window->grabFrame();
+    EXPECT_TRUE(near(pixel(shot, 201, 301), kRed)) << describe(pixel(shot, 201, 301));
+    EXPECT_TRUE(near(pixel(shot, 401, 301), kBlack)) << describe(pixel(shot, 401, 301));
+    // A changed texture with the same vertices is drawn as well.
+    ASSERT_TRUE(window->renderFrame());
+    EXPECT_TRUE(window->backend().frameSkipped());
+    window->backend().textureChanged(&m.sheet);
+    ASSERT_TRUE(window->renderFrame());
+    EXPECT_FALSE(window->backend().frameSkipped());
+}
+
 TEST(MainSurfaceTest, FrameTimerCapsTheRateAndKeepsTickingInANestedLoop) {
     RenderSurface surface;
     auto window = openWindow(surface, 800, 600);
