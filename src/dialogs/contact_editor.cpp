@@ -25,8 +25,10 @@
 #include "dialogs/small_translation.h"
 #include "dialogs/date_dialog.h"
 #include "dialogs/photo_dialog.h"
+#include "host/dialog_caption.h"
 #include "host/dialog_host.h"
 #include "host/qt_text.h"
+#include "host/theme.h"
 #include "lang/zv_lan.h"
 #include "settings/game_data.h"
 #include "views/player_pictures.h"
@@ -53,12 +55,13 @@ TfrmUser::TfrmUser(TfrmUserServices services, QWidget* parent)
     setObjectName(QStringLiteral("frmUser"));
     setWindowTitle(QStringLiteral("Kontakt"));
 
+    const ThemeMetrics& metrics = CurrentThemeMetrics();
     const auto makeField = [this](Field f, const char* name, QWidget* owner) {
         auto* edit = new QLineEdit(owner);
         edit->setObjectName(QString::fromLatin1(name));
         edit->setReadOnly(true);
         edit->installEventFilter(this);
-        edit->setMinimumWidth(230);
+        edit->setMinimumWidth(100);
         fields_[f] = edit;
         return edit;
     };
@@ -67,30 +70,48 @@ TfrmUser::TfrmUser(TfrmUserServices services, QWidget* parent)
         label->setObjectName(QString::fromLatin1(name));
         return label;
     };
+    // The groups are packed tightly so that the whole editor, its buttons included, fits on
+    // the logical screen: two columns, the statistics two to a row.
+    const auto makeGroup = [&](const char* name, const char* title) {
+        auto* group = new QGroupBox(QString::fromUtf8(title), this);
+        group->setObjectName(QString::fromLatin1(name));
+        auto* grid = new QGridLayout(group);
+        grid->setContentsMargins(metrics.spacing, metrics.spacing, metrics.spacing, metrics.spacing);
+        grid->setHorizontalSpacing(metrics.spacing);
+        grid->setVerticalSpacing(metrics.spacing / 2 + 1);
+        return std::make_pair(group, grid);
+    };
 
+    // As wide as the screen allows, so the fields show as much of their text as they can.
+    const QSize room = metrics.screen - QSize(2 * metrics.margin, 2 * metrics.margin);
+    setMaximumSize(room);
+    setMinimumWidth(room.width() - 2 * metrics.margin);
     auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(metrics.margin, metrics.margin / 2, metrics.margin, metrics.margin);
+    layout->setSpacing(metrics.spacing);
+    layout->addWidget(new DialogCaption(*this));
     auto* columns = new QHBoxLayout();
+    columns->setSpacing(metrics.margin);
     auto* left = new QVBoxLayout();
     auto* right = new QVBoxLayout();
+    left->setSpacing(metrics.spacing);
+    right->setSpacing(metrics.spacing);
 
     // Name
-    auto* gbName = new QGroupBox(QStringLiteral("Name"), this);
-    gbName->setObjectName(QStringLiteral("gbName"));
-    auto* nameGrid = new QGridLayout(gbName);
+    auto [gbName, nameGrid] = makeGroup("gbName", "Name");
     nameGrid->addWidget(makeLabel("lVorname", QStringLiteral("Vorname:"), gbName), 0, 0);
     nameGrid->addWidget(makeField(Vorname, "edVorname", gbName), 0, 1);
     nameGrid->addWidget(makeLabel("lNachname", QStringLiteral("Nachname:"), gbName), 1, 0);
     nameGrid->addWidget(makeField(Nachname, "edNachname", gbName), 1, 1);
     nameGrid->addWidget(makeLabel("lNick", QStringLiteral("Spitzname:"), gbName), 2, 0);
     nameGrid->addWidget(makeField(Nick, "edNick", gbName), 2, 1);
+    nameGrid->setColumnStretch(1, 1);
     left->addWidget(gbName);
     edVorname_ = fields_[Vorname];
     edNachname_ = fields_[Nachname];
 
     // Daten
-    auto* gbDaten = new QGroupBox(QStringLiteral("Daten"), this);
-    gbDaten->setObjectName(QStringLiteral("gbDaten"));
-    auto* dataGrid = new QGridLayout(gbDaten);
+    auto [gbDaten, dataGrid] = makeGroup("gbDaten", "Daten");
     dataGrid->addWidget(makeLabel("lGeburtsdatum", QStringLiteral("Geburtsdatum:"), gbDaten), 0, 0);
     btnGeburtsdatum_ = new QPushButton(gbDaten);
     btnGeburtsdatum_->setObjectName(QStringLiteral("btnGeburtsdatum"));
@@ -110,23 +131,21 @@ TfrmUser::TfrmUser(TfrmUserServices services, QWidget* parent)
     left->addWidget(gbDaten);
 
     // Spielereigenschaften
-    auto* gbSpieler = new QGroupBox(QStringLiteral("Spielereigenschaften"), this);
-    gbSpieler->setObjectName(QStringLiteral("gbSpieler"));
-    auto* playerGrid = new QGridLayout(gbSpieler);
+    auto [gbSpieler, playerGrid] = makeGroup("gbSpieler", "Spielereigenschaften");
     playerGrid->addWidget(makeLabel("lWertung", QStringLiteral("Wertung:"), gbSpieler), 0, 0);
     cbWertung_ = new TouchPickList(gbSpieler);
     cbWertung_->setObjectName(QStringLiteral("cbWertung"));
     cbWertung_->setItems({QStringLiteral("Sehr schwach"), QStringLiteral("Schwach"), QStringLiteral("Durchschnitt"),
                           QStringLiteral("Gut"), QStringLiteral("Sehr gut"), QStringLiteral("Profi")});
-    playerGrid->addWidget(cbWertung_, 0, 1);
+    playerGrid->addWidget(cbWertung_, 0, 1, 1, 2);
     ppWertung_ = new QWidget(gbSpieler);
     ppWertung_->setObjectName(QStringLiteral("ppWertung"));
     ppWertung_->setFixedSize(kRatingMarks * 26 + 4, 28);
     ppWertung_->installEventFilter(this);
-    playerGrid->addWidget(ppWertung_, 1, 1);
+    playerGrid->addWidget(ppWertung_, 0, 3, Qt::AlignCenter);
     cbAutoCalc_ = new QCheckBox(QStringLiteral("Automatisch berechnen"), gbSpieler);
     cbAutoCalc_->setObjectName(QStringLiteral("cbAutoCalc"));
-    playerGrid->addWidget(cbAutoCalc_, 2, 0, 1, 2);
+    playerGrid->addWidget(cbAutoCalc_, 1, 0, 1, 4);
     struct StatisticsLabel {
         const char* name;
         const char* valueName;
@@ -138,22 +157,27 @@ TfrmUser::TfrmUser(TfrmUserServices services, QWidget* parent)
         {"lMoneyIn", "lMoneyInValue", "Eingezahlt:"}, {"lMoneyOut", "lMoneyOutValue", "Ausbezahlt:"}};
     QFont fixedBold = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     fixedBold.setBold(true);
-    fixedBold.setPixelSize(20);
+    fixedBold.setPixelSize(metrics.text - 2);
     for (std::size_t i = 0; i < statistics_.size(); ++i) {
-        const auto row = static_cast<int>(3 + i);
+        const auto row = static_cast<int>(2 + i / 2);
+        const auto column = static_cast<int>(2 * (i % 2));
         playerGrid->addWidget(makeLabel(kStatistics[i].name, QString::fromUtf8(kStatistics[i].text), gbSpieler), row,
-                              0);
+                              column);
         statistics_[i] = makeLabel(kStatistics[i].valueName, QStringLiteral("0"), gbSpieler);
         statistics_[i]->setFont(fixedBold);
         statistics_[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        playerGrid->addWidget(statistics_[i], row, 1);
+        playerGrid->addWidget(statistics_[i], row, column + 1);
     }
+    playerGrid->setColumnStretch(1, 1);
+    playerGrid->setColumnStretch(3, 1);
+    // The second pair of statistics keeps a clear gap to the first pair's value.
+    for (std::size_t i = 1; i < statistics_.size(); i += 2)
+        playerGrid->itemAtPosition(static_cast<int>(2 + i / 2), 2)->widget()->setContentsMargins(metrics.spacing, 0, 0, 0);
     left->addWidget(gbSpieler);
+    left->addStretch();
 
     // Kontakt/Adresse
-    auto* gbKontakt = new QGroupBox(QStringLiteral("Kontakt/Adresse"), this);
-    gbKontakt->setObjectName(QStringLiteral("gbKontakt"));
-    auto* contactGrid = new QGridLayout(gbKontakt);
+    auto [gbKontakt, contactGrid] = makeGroup("gbKontakt", "Kontakt/Adresse");
     contactGrid->addWidget(makeLabel("lTelefon", QStringLiteral("Telefon:"), gbKontakt), 0, 0);
     contactGrid->addWidget(makeField(Telefon, "edTelefon", gbKontakt), 0, 1, 1, 2);
     contactGrid->addWidget(makeLabel("lMobil", QStringLiteral("Mobil:"), gbKontakt), 1, 0);
@@ -166,8 +190,8 @@ TfrmUser::TfrmUser(TfrmUserServices services, QWidget* parent)
     contactGrid->addWidget(makeField(Adresse, "edAdresse", gbKontakt), 4, 1, 1, 2);
     contactGrid->addWidget(makeLabel("lPLZOrt", QStringLiteral("PLZ / Ort:"), gbKontakt), 5, 0);
     QLineEdit* plz = makeField(PLZ, "edPLZ", gbKontakt);
-    plz->setMinimumWidth(100);
-    plz->setMaximumWidth(110);
+    plz->setMinimumWidth(70);
+    plz->setMaximumWidth(90);
     contactGrid->addWidget(plz, 5, 1);
     contactGrid->addWidget(makeField(Ort, "edOrt", gbKontakt), 5, 2);
     contactGrid->addWidget(makeLabel("lLand", QStringLiteral("Land:"), gbKontakt), 6, 0);
@@ -178,30 +202,38 @@ TfrmUser::TfrmUser(TfrmUserServices services, QWidget* parent)
     right->addWidget(gbKontakt);
     right->addStretch();
 
-    columns->addLayout(left, 1);
-    columns->addLayout(right, 1);
-    layout->addLayout(columns);
-
-    auto* buttons = new QHBoxLayout();
+    // The buttons sit below the address, where the left column's player group leaves room:
+    // browsing first, then OK and cancel, always on the screen.
+    auto* navigationRow = new QHBoxLayout();
+    navigationRow->setSpacing(metrics.spacing);
     static constexpr const char* kNavigationNames[] = {"btnNavFirst", "btnNavPrior", "btnNavNext", "btnNavLast"};
     static constexpr const char* kNavigationTexts[] = {"|\u25C0", "\u25C0", "\u25B6", "\u25B6|"};
     static constexpr BrowseStep kSteps[] = {BrowseStep::First, BrowseStep::Prior, BrowseStep::Next, BrowseStep::Last};
     for (std::size_t i = 0; i < navigation_.size(); ++i) {
         navigation_[i] = new QPushButton(QString::fromUtf8(kNavigationTexts[i]), this);
         navigation_[i]->setObjectName(QString::fromLatin1(kNavigationNames[i]));
-        buttons->addWidget(navigation_[i]);
+        navigationRow->addWidget(navigation_[i]);
         const BrowseStep step = kSteps[i];
         connect(navigation_[i], &QPushButton::clicked, this, [this, step] { navigate(step); });
     }
+    right->addLayout(navigationRow);
+    auto* buttons = new QHBoxLayout();
+    buttons->setSpacing(metrics.spacing);
     buttons->addStretch();
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setObjectName(QStringLiteral("btnOK"));
     ok->setDefault(true);
     auto* cancel = new QPushButton(QStringLiteral("Abbrechen"), this);
     cancel->setObjectName(QStringLiteral("btnCancel"));
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
+    for (QPushButton* b : {ok, cancel}) {
+        b->setMinimumWidth(3 * metrics.touch);
+        buttons->addWidget(b);
+    }
+    right->addLayout(buttons);
+
+    columns->addLayout(left, 1);
+    columns->addLayout(right, 1);
+    layout->addLayout(columns);
 
     connect(ok, &QPushButton::clicked, this, &TfrmUser::btnOKClick);
     connect(cancel, &QPushButton::clicked, this, [this] { done(kModalAbort); });
@@ -209,12 +241,7 @@ TfrmUser::TfrmUser(TfrmUserServices services, QWidget* parent)
     connect(cbAutoCalc_, &QCheckBox::clicked, this, &TfrmUser::cbAutoCalcClick);
     connect(cbWertung_, &TouchPickList::picked, ppWertung_, qOverload<>(&QWidget::update));
     connect(cbLand_, &TouchPickList::picked, this, &TfrmUser::countryPicked);
-    for (TouchPickList* list : {cbGeschlecht_, cbLand_, cbWertung_}) {
-        list->setModalRunner(s_.runner);
-        list->setStyleSheet(QStringLiteral("text-align: left; padding-left: 12px; min-width: 210px;"));
-    }
-    // The theme's own minimum width is made for square keys; these buttons show whole texts.
-    btnGeburtsdatum_->setStyleSheet(QStringLiteral("min-width: 210px;"));
+    for (TouchPickList* list : {cbGeschlecht_, cbLand_, cbWertung_}) list->setModalRunner(s_.runner);
 
     TranslateQtDialog(s_.lan, *this);
     cbAutoCalc_->setToolTip(fromCp1252(s_.lan.text(95)));

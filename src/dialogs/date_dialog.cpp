@@ -16,6 +16,7 @@
 #include "base/tdatetime.h"
 #include "dialogs/small_touch_list.h"
 #include "dialogs/keypad_dialog.h"
+#include "host/dialog_caption.h"
 
 namespace rz {
 
@@ -40,6 +41,7 @@ TfrmDlgDate::TfrmDlgDate(int languageIndex, QWidget* parent)
     const bool german = languageIndex == 0;
     setObjectName(QStringLiteral("frmDlgDate"));
     auto* layout = new QVBoxLayout(this);
+    layout->addWidget(new DialogCaption(*this));
     heading_ = new QLabel(this);
     heading_->setObjectName(QStringLiteral("lHeading"));
     layout->addWidget(heading_);

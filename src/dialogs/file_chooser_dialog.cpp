@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFileIconProvider>
+#include <QFontMetrics>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QImageReader>
@@ -11,7 +12,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "host/dialog_caption.h"
 #include "host/qt_text.h"
+#include "host/theme.h"
+
+#include <algorithm>
 
 namespace rz {
 
@@ -30,6 +35,8 @@ TfrmDlgSelectFile::TfrmDlgSelectFile(const QString& folder, const QString& filte
     : QDialog(parent, Qt::FramelessWindowHint), filter_(filter + QLatin1Char('|')), flags_(flags) {
     setObjectName(QStringLiteral("frmDlgSelectFile"));
     auto* layout = new QVBoxLayout(this);
+    // The caption is the listed folder; a deep one shows its end.
+    layout->addWidget(new DialogCaption(*this, Qt::ElideLeft));
     if ((flags_ & select_file::kPathBar) != 0) {
         pathBar_ = new QWidget(this);
         pathBar_->setObjectName(QStringLiteral("pnlPath"));
@@ -58,7 +65,10 @@ TfrmDlgSelectFile::TfrmDlgSelectFile(const QString& folder, const QString& filte
     connect(cancel, &QPushButton::clicked, this, [this] { done(kModalAbort); });
     connect(list_, &QListWidget::itemDoubleClicked, this, &TfrmDlgSelectFile::activate);
 
-    resize(600, 500);
+    const ThemeMetrics& metrics = CurrentThemeMetrics();
+    const QSize room = metrics.screen - QSize(2 * metrics.margin, 2 * metrics.margin);
+    setMaximumSize(room);
+    resize(QSize(720, 520).boundedTo(room));
     listFolder(folder.isEmpty() ? QDir::rootPath() : folder);
 }
 
@@ -113,19 +123,49 @@ void TfrmDlgSelectFile::fillPathBar() {
         delete item->widget();
         delete item;
     }
-    const QStringList parts = folder_.split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    QString path = QStringLiteral("/");
-    const auto addPart = [&](const QString& caption, const QString& target, int index) {
+    const ThemeMetrics& metrics = CurrentThemeMetrics();
+    QFont font = this->font();
+    font.setPixelSize(metrics.buttonText);
+    const QFontMetrics measure(font);
+    // A button's caption plus the theme's padding and border.
+    const auto buttonWidth = [&](const QString& caption) {
+        return std::max(metrics.touch, measure.horizontalAdvance(caption) + 2 * (14 + 3) + 4);
+    };
+    const auto addPart = [&](const QString& caption, const QString& target, const QString& name) {
         auto* button = new QPushButton(caption, pathBar_);
-        button->setObjectName(QStringLiteral("btnPath") + QString::number(index));
+        button->setObjectName(name);
+        if (caption.size() <= 2) button->setMinimumWidth(metrics.touch);
         pathLayout_->addWidget(button);
         connect(button, &QPushButton::clicked, this, [this, target] { listFolder(target); });
     };
-    addPart(QStringLiteral("/"), path, 0);
-    int index = 1;
+
+    // Each folder's caption is shortened in its middle to a part of the bar, and the bar
+    // shows as many of the innermost folders as fit; a "..." button leads to the folder
+    // above the first one shown.
+    const QStringList parts = folder_.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    const int room = maximumWidth() - 4 * metrics.margin;
+    QStringList captions;
+    QStringList targets;
+    QString path = QStringLiteral("/");
     for (const QString& part : parts) {
         path += part + QLatin1Char('/');
-        addPart(part, path, index++);
+        captions << measure.elidedText(part, Qt::ElideMiddle, room / 3);
+        targets << path;
+    }
+    const QString more = QString(QChar(0x2026));
+    int used = buttonWidth(QStringLiteral("/")) + buttonWidth(more) + 2 * pathLayout_->spacing();
+    auto first = static_cast<int>(captions.size());
+    while (first > 0) {
+        const int width = buttonWidth(captions[first - 1]) + pathLayout_->spacing();
+        if (used + width > room) break;
+        used += width;
+        --first;
+    }
+    addPart(QStringLiteral("/"), QStringLiteral("/"), QStringLiteral("btnPath0"));
+    if (first > 0) addPart(more, targets[first - 1], QStringLiteral("btnPathMore"));
+    for (auto i = first; i < captions.size(); ++i) {
+        addPart(captions[i], targets[i], QStringLiteral("btnPath") + QString::number(i + 1));
+        pathLayout_->itemAt(pathLayout_->count() - 1)->widget()->setToolTip(parts[i]);
     }
     pathLayout_->addStretch();
 }

@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "dialogs/small_buttons.h"
+#include "host/dialog_caption.h"
 
 namespace rz {
 
@@ -18,6 +19,7 @@ TfrmDlgNumbers::TfrmDlgNumbers(int languageIndex, QWidget* parent) : QDialog(par
     const bool german = languageIndex == 0;
     setObjectName(QStringLiteral("frmDlgNumbers"));
     auto* layout = new QVBoxLayout(this);
+    layout->addWidget(new DialogCaption(*this));
     heading_ = new QGroupBox(this);
     heading_->setObjectName(QStringLiteral("gbHeading"));
     auto* headingLayout = new QVBoxLayout(heading_);

@@ -15,6 +15,7 @@
 
 #include "dialogs/small_modal.h"
 #include "dialogs/small_translation.h"
+#include "host/dialog_caption.h"
 #include "host/dialog_host.h"
 #include "host/qt_text.h"
 #include "lang/zv_lan.h"
@@ -35,7 +36,10 @@ TfrmUserImage::TfrmUserImage(const TzvLan& lan, DialogHost& host, QString pictur
     : QDialog(parent, Qt::FramelessWindowHint), lan_(lan), host_(host), picturesFolder_(std::move(picturesFolder)) {
     setObjectName(QStringLiteral("frmUserImage"));
     setWindowTitle(QStringLiteral("Bild importieren"));
-    auto* layout = new QHBoxLayout(this);
+    auto* outer = new QVBoxLayout(this);
+    outer->addWidget(new DialogCaption(*this));
+    auto* layout = new QHBoxLayout();
+    outer->addLayout(layout);
     auto* left = new QVBoxLayout();
     panel_ = new QWidget(this);
     panel_->setObjectName(QStringLiteral("pnlImage"));

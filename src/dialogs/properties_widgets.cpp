@@ -184,6 +184,18 @@ QSize PropertiesMachineDelegate::sizeHint(const QStyleOptionViewItem&, const QMo
     return {200, 52};
 }
 
+bool PropertiesMachineDelegate::editorEvent(QEvent* event, QAbstractItemModel* model,
+                                            const QStyleOptionViewItem& option, const QModelIndex& index) {
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+        return false;
+    default:
+        return QStyledItemDelegate::editorEvent(event, model, option, index);
+    }
+}
+
 void PropertiesMachineDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                                       const QModelIndex& index) const {
     painter->save();

@@ -68,12 +68,19 @@ private:
     QImage defaultPicture_;
 };
 
-// Draws a machine entry: its name in bold, centred vertically, with the tick mark.
+// Draws a machine entry: its name in bold, centred vertically, with the tick mark. A tap
+// anywhere on the row toggles the tick (the list's click handler does it); the delegate
+// leaves pointer events alone, as the style's own check box area would toggle it a second
+// time on a tap on the square.
 class PropertiesMachineDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+protected:
+    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                     const QModelIndex& index) override;
 };
 
 // The language file's view of a dialog built from widgets: the named labels, buttons, check

@@ -4,10 +4,12 @@
 #include <QListWidget>
 #include <QVBoxLayout>
 
+#include "host/theme.h"
+
 namespace rz {
 
 TouchPickList::TouchPickList(QWidget* parent) : QPushButton(parent) {
-    setMinimumHeight(56);
+    setMinimumHeight(CurrentThemeMetrics().touch);
     setStyleSheet(QStringLiteral("text-align: left; padding-left: 12px;"));
     connect(this, &QPushButton::clicked, this, &TouchPickList::openPickList);
 }
@@ -48,6 +50,8 @@ void TouchPickList::openPickList() {
 TouchPickDialog::TouchPickDialog(const QStringList& items, int current, int columns, QWidget* parent)
     : QDialog(parent, Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("TouchPickDialog"));
+    const ThemeMetrics& metrics = CurrentThemeMetrics();
+    const int cell = 2 * metrics.touch;
     auto* layout = new QVBoxLayout(this);
     list_ = new QListWidget(this);
     list_->setObjectName(QStringLiteral("lvItems"));
@@ -59,8 +63,9 @@ TouchPickDialog::TouchPickDialog(const QStringList& items, int current, int colu
         list_->setWrapping(true);
         list_->setMovement(QListView::Static);
         list_->setResizeMode(QListView::Adjust);
-        list_->setGridSize(QSize(90, 60));
-        list_->setMinimumWidth(90 * columns + 40);
+        list_->setGridSize(QSize(cell, metrics.touch + 12));
+        // Room for every column beside the scroll bar.
+        list_->setMinimumWidth(cell * columns + metrics.touch + 2 * 4 + 8);
     }
     if (current >= 0 && current < list_->count()) list_->setCurrentRow(current);
     layout->addWidget(list_);
@@ -72,7 +77,8 @@ TouchPickDialog::TouchPickDialog(const QStringList& items, int current, int colu
         picked_ = list_->row(item);
         accept();
     });
-    resize(columns > 1 ? 90 * columns + 60 : 320, 480);
+    resize(QSize(columns > 1 ? cell * columns + metrics.touch + 40 : 320, 480)
+               .boundedTo(metrics.screen - QSize(2 * metrics.margin, 2 * metrics.margin)));
 }
 
 }  // namespace rz

@@ -2,6 +2,7 @@
 
 #include "host/extension_list.h"
 #include "host/qt_text.h"
+#include "host/theme.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -20,7 +21,10 @@ TfrmFileSelection::TfrmFileSelection(const QString& title, const QString& initia
     setObjectName("frmFileSelection");
     setModal(true);
     setWindowTitle(title);
-    setMinimumSize(720, 540);
+    const ThemeMetrics& metrics = CurrentThemeMetrics();
+    const QSize room = metrics.screen - QSize(2 * metrics.margin, 2 * metrics.margin);
+    setMinimumSize(QSize(720, 540).boundedTo(room));
+    setMaximumSize(room);
     const bool german = languageIndex == 0;
 
     title_ = new QLabel(title, this);
@@ -32,7 +36,7 @@ TfrmFileSelection::TfrmFileSelection(const QString& title, const QString& initia
     list_ = new QListWidget(this);
     list_->setObjectName("lvFiles");
     list_->setUniformItemSizes(true);
-    list_->setIconSize(QSize(40, 40));
+    list_->setIconSize(QSize(metrics.touch - 8, metrics.touch - 8));
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     list_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     connect(list_, &QListWidget::itemClicked, this, &TfrmFileSelection::rowTouched);
@@ -56,7 +60,7 @@ TfrmFileSelection::TfrmFileSelection(const QString& title, const QString& initia
     cancel->setAutoDefault(false);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     for (QPushButton* button : {up_, ok_, cancel})
-        button->setMinimumWidth(150);
+        button->setMinimumWidth(3 * metrics.touch);
 
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(12);
@@ -66,8 +70,8 @@ TfrmFileSelection::TfrmFileSelection(const QString& title, const QString& initia
     buttons->addWidget(cancel);
 
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(20, 16, 20, 20);
-    layout->setSpacing(10);
+    layout->setContentsMargins(metrics.margin, metrics.margin, metrics.margin, metrics.margin);
+    layout->setSpacing(metrics.spacing);
     layout->addWidget(title_);
     layout->addWidget(folderLabel_);
     layout->addWidget(list_, 1);

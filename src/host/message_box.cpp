@@ -1,6 +1,7 @@
 #include "host/message_box.h"
 
 #include "host/qt_text.h"
+#include "host/theme.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -10,6 +11,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <array>
 
 namespace rz {
@@ -68,7 +70,10 @@ TfrmMessage::TfrmMessage(int languageIndex, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), languageIndex_(languageIndex) {
     setObjectName("frmMessage");
     setModal(true);
-    setMinimumWidth(640);
+    const ThemeMetrics& metrics = CurrentThemeMetrics();
+    // Long texts wrap inside the screen rather than widening the box past it.
+    setMinimumWidth(std::min(640, metrics.screen.width() - 2 * metrics.margin));
+    setMaximumWidth(metrics.screen.width() - 2 * metrics.margin);
 
     caption_ = new QLabel(this);
     caption_->setObjectName("lCaption");
@@ -102,8 +107,8 @@ TfrmMessage::TfrmMessage(int languageIndex, QWidget* parent)
     body->addLayout(texts, 1);
 
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(24, 16, 24, 20);
-    layout->setSpacing(16);
+    layout->setContentsMargins(2 * metrics.margin, metrics.margin, 2 * metrics.margin, metrics.margin + 4);
+    layout->setSpacing(metrics.margin);
     layout->addWidget(caption_);
     layout->addLayout(body, 1);
     layout->addWidget(buttonRow_);
@@ -137,7 +142,7 @@ void TfrmMessage::setButtons(int buttonSet) {
         const auto kind = static_cast<MessageButton>(bit);
         auto* button = new QPushButton(QString::fromUtf8(messageButtonCaption(kind, languageIndex_)), buttonRow_);
         button->setObjectName(kButtonInfo[static_cast<std::size_t>(bit)].objectName);
-        button->setMinimumWidth(150);
+        button->setMinimumWidth(3 * CurrentThemeMetrics().touch);
         button->setAutoDefault(false);
         const int result = messageButtonResult(kind);
         connect(button, &QPushButton::clicked, this, [this, result] { done(result); });

@@ -2,6 +2,7 @@
 
 #include "host/keyboard_layout.h"
 #include "host/qt_text.h"
+#include "host/theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -30,11 +31,17 @@ QString character(char32_t ch) { return QString::fromUcs4(&ch, 1); }
 QString keyCaption(const QString& ch) { return ch == QLatin1String("&") ? QStringLiteral("&&") : ch; }
 
 QPushButton* makeKey(const QString& caption, const char* name, QWidget* parent) {
+    const int touch = CurrentThemeMetrics().touch;
     auto* button = new QPushButton(caption, parent);
     button->setObjectName(name);
     button->setFocusPolicy(Qt::NoFocus);
     button->setAutoDefault(false);
-    button->setMinimumSize(56, 56);
+    // A character key is square at least; a key with a word keeps its whole word, since a
+    // minimum width of its own would let a full row squeeze it below its caption.
+    if (caption.size() <= 2)
+        button->setMinimumSize(touch, touch);
+    else
+        button->setMinimumHeight(touch);
     button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     return button;
 }
@@ -48,6 +55,10 @@ TfrmTextPrompt::TfrmTextPrompt(const QString& prompt, const QString& text, bool 
     setModal(true);
     setWindowTitle(prompt);
     const bool german = languageIndex == 0;
+    const ThemeMetrics& metrics = CurrentThemeMetrics();
+    // The keyboard takes the screen's width, less a margin to the screen's edges, so the
+    // keys are as large as the screen allows and the dialog never runs off it.
+    setFixedWidth(metrics.screen.width() - 2 * metrics.margin);
 
     prompt_ = new QLabel(prompt, this);
     prompt_->setObjectName("lPrompt");
@@ -58,19 +69,19 @@ TfrmTextPrompt::TfrmTextPrompt(const QString& prompt, const QString& text, bool 
     edit_->setValidator(new Cp1252Validator(edit_));
     edit_->setText(fitsCp1252(text) ? text : QString());
     edit_->setEchoMode(password ? QLineEdit::Password : QLineEdit::Normal);
-    edit_->setMinimumHeight(56);
+    edit_->setMinimumHeight(metrics.touch);
     connect(edit_, &QLineEdit::returnPressed, this, &QDialog::accept);
 
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(20, 16, 20, 20);
-    layout->setSpacing(10);
+    layout->setContentsMargins(metrics.margin, metrics.margin, metrics.margin, metrics.margin);
+    layout->setSpacing(metrics.spacing);
     layout->addWidget(prompt_);
     layout->addWidget(edit_);
 
     const auto& rows = keyboardLayout(languageIndex);
     for (std::size_t r = 0; r < rows.size(); ++r) {
         auto* rowLayout = new QHBoxLayout;
-        rowLayout->setSpacing(6);
+        rowLayout->setSpacing(metrics.spacing);
         if (r == rows.size() - 1) {
             shift_ = makeKey(german ? QStringLiteral("Umschalt") : QStringLiteral("Shift"), "btnShift", this);
             shift_->setCheckable(true);
@@ -97,16 +108,16 @@ TfrmTextPrompt::TfrmTextPrompt(const QString& prompt, const QString& text, bool 
     }
 
     auto* bottom = new QHBoxLayout;
-    bottom->setSpacing(6);
+    bottom->setSpacing(metrics.spacing);
     auto* space = makeKey(german ? QStringLiteral("Leerzeichen") : QStringLiteral("Space"), "btnSpace", this);
     connect(space, &QPushButton::clicked, this, [this] { edit_->insert(QStringLiteral(" ")); });
     auto* ok = makeKey(QStringLiteral("OK"), "btnOK", this);
     ok->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    ok->setMinimumWidth(150);
+    ok->setMinimumWidth(3 * metrics.touch);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     auto* cancel = makeKey(german ? QStringLiteral("Abbrechen") : QStringLiteral("Abort"), "btnCancel", this);
     cancel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    cancel->setMinimumWidth(150);
+    cancel->setMinimumWidth(3 * metrics.touch);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     bottom->addWidget(space, 1);
     bottom->addWidget(ok);

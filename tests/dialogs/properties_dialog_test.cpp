@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include <QMouseEvent>
+#include <QTest>
 
 #include "base/atomic_file.h"
 #include "base/ini_file.h"
@@ -171,6 +172,36 @@ TEST_F(PropertiesDialog, PrizeSummaryOfTheWorkedExample) {
     child<QComboBox>(*d, "cbCurrency")->setCurrentIndex(1);
     EXPECT_EQ(label(*d, "lPlatz5"), "0,00$");
     EXPECT_EQ(d->poolText(), "99,00");
+}
+
+// A tap on a machine's square ticks it just as a tap on its name does, and the definition
+// names every ticked machine.
+TEST_F(PropertiesDialog, ATapOnAMachinesSquareOrNameTogglesIt) {
+    auto d = makeDialog();
+    d->show();
+    QApplication::processEvents();
+    auto* machines = child<QListWidget>(*d, "ovAutomaten");
+    struct Case {
+        const char* where;
+        int x;  // from the row's left edge; the square is drawn from 10 to 38
+    };
+    const Case cases[] = {{"square", 24}, {"square's corner", 12}, {"name", 120}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        QListWidgetItem* item = machines->item(1);
+        const QRect row = machines->visualItemRect(item);
+        const QPoint at(row.left() + c.x, row.center().y());
+        QTest::mouseClick(machines->viewport(), Qt::LeftButton, {}, at);
+        EXPECT_EQ(item->checkState(), Qt::Checked);
+        QTest::mouseClick(machines->viewport(), Qt::LeftButton, {}, at);
+        EXPECT_EQ(item->checkState(), Qt::Unchecked);
+    }
+    const QRect third = machines->visualItemRect(machines->item(2));
+    QTest::mouseClick(machines->viewport(), Qt::LeftButton, {}, QPoint(third.left() + 24, third.center().y()));
+    ASSERT_TRUE(d->WriteDefinition(path("machines.dart")));
+    TournamentDefinition def;
+    ASSERT_TRUE(ReadTournamentDefinition(path("machines.dart"), def));
+    EXPECT_EQ(def.machines, (std::vector<std::string>{"Automat 1", "Automat 3"}));
 }
 
 TEST_F(PropertiesDialog, StartValidatesInOrder) {

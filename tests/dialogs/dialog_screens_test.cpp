@@ -1,0 +1,243 @@
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPixmap>
+#include <QSlider>
+#include <QTabWidget>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+#include "../host/modal_helper.h"
+#include "base/tdatetime.h"
+#include "dialogs/contact_editor.h"
+#include "dialogs/date_dialog.h"
+#include "dialogs/file_chooser_dialog.h"
+#include "dialogs/keypad_dialog.h"
+#include "dialogs/photo_dialog.h"
+#include "dialogs/small_touch_list.h"
+#include "host/file_selection.h"
+#include "host/message_box.h"
+#include "host/screen_area.h"
+#include "host/text_prompt.h"
+#include "host/theme.h"
+#include "properties_fixture.h"
+#include "settings/game_data.h"
+
+namespace rz::test {
+namespace {
+
+const QRect kScreen(0, 0, 800, 600);
+
+QRect globalRect(const QWidget& w) { return QRect(w.mapToGlobal(QPoint(0, 0)), w.size()); }
+
+bool isAncestor(const QWidget* a, const QWidget* b) {
+    for (const QWidget* p = b->parentWidget(); p != nullptr; p = p->parentWidget())
+        if (p == a) return true;
+    return false;
+}
+
+// The widgets an operator reads or touches, as far as they are shown.
+std::vector<QWidget*> shownControls(QWidget& dialog) {
+    std::vector<QWidget*> out;
+    for (QWidget* w : dialog.findChildren<QWidget*>()) {
+        if (!w->isVisible() || w->window() != &dialog) continue;
+        const auto* label = qobject_cast<QLabel*>(w);
+        if (label != nullptr && label->text().isEmpty() && label->pixmap().isNull()) continue;
+        if (label != nullptr || qobject_cast<QAbstractButton*>(w) || qobject_cast<QLineEdit*>(w) ||
+            qobject_cast<QListWidget*>(w) || qobject_cast<QSlider*>(w))
+            out.push_back(w);
+    }
+    return out;
+}
+
+// Every dialog of the program on the 800 x 600 logical screen in both languages: its frame
+// lies on the screen, every button on it is a touch target whose caption is not cut, no two
+// controls overlap, and a frameless dialog shows its caption inside itself. The pictures go
+// to screenshots/dialogs in the build folder for a look.
+class DialogScreens : public PropertiesFixture, public ::testing::WithParamInterface<const char*> {
+protected:
+    void SetUp() override {
+        PropertiesFixture::SetUp();
+        language_ = GetParam();
+        languageIndex_ = language_ == "de" ? 0 : 1;
+        ASSERT_TRUE(lan_.loadLanguage(std::string(RIZAZIVE_TEST_DATA_DIR) + "/../../assets/lan/rizazive." + language_));
+        font_ = QApplication::font();
+        ApplyTheme(*qApp);
+        SetProgramScreenArea([] { return kScreen; });
+        ASSERT_TRUE(encodeDate(2024, 3, 15, clock_.time));
+        shots_ = QDir(RIZAZIVE_BUILD_DIR).filePath("screenshots/dialogs");
+        QDir().mkpath(shots_);
+    }
+    void TearDown() override {
+        SetProgramScreenArea({});
+        qApp->setStyleSheet(QString());
+        QApplication::setFont(font_);
+    }
+
+    // Shows the dialog, checks it and keeps its picture as <name>_<language>.png.
+    void inspect(QDialog& dialog, const QString& name) {
+        SCOPED_TRACE(name.toStdString());
+        if (!dialog.isVisible()) dialog.show();
+        QApplication::processEvents();
+        const QRect frame = dialog.frameGeometry();
+        EXPECT_TRUE(kScreen.contains(frame)) << "frame " << frame.x() << "," << frame.y() << " " << frame.width()
+                                             << "x" << frame.height();
+        // Centred on the program's screen, unless it fills it.
+        EXPECT_LE(std::abs(frame.center().x() - kScreen.center().x()), 1);
+        EXPECT_LE(std::abs(frame.center().y() - kScreen.center().y()), 1);
+
+        const std::vector<QWidget*> controls = shownControls(dialog);
+        for (QWidget* w : controls) {
+            const std::string wname = w->objectName().toStdString();
+            const QRect r = globalRect(*w);
+            if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+                EXPECT_TRUE(kScreen.contains(r)) << wname;
+                EXPECT_GE(r.width(), ThemeMetrics::kMinTouch) << wname;
+                EXPECT_GE(r.height(), ThemeMetrics::kMinTouch) << wname;
+                EXPECT_GE(r.width(), button->fontMetrics().horizontalAdvance(button->text()) + 8)
+                    << wname << " cuts \"" << button->text().toStdString() << "\"";
+            } else if (auto* label = qobject_cast<QLabel*>(w); label && !label->wordWrap() && w->objectName() != "lCaption") {
+                EXPECT_GE(r.width(), label->fontMetrics().horizontalAdvance(label->text()))
+                    << wname << " cuts \"" << label->text().toStdString() << "\"";
+            }
+        }
+        for (std::size_t i = 0; i < controls.size(); ++i) {
+            for (std::size_t j = i + 1; j < controls.size(); ++j) {
+                QWidget* a = controls[i];
+                QWidget* b = controls[j];
+                if (isAncestor(a, b) || isAncestor(b, a)) continue;
+                EXPECT_FALSE(globalRect(*a).intersects(globalRect(*b)))
+                    << a->objectName().toStdString() << " overlaps " << b->objectName().toStdString();
+            }
+        }
+        if ((dialog.windowFlags() & Qt::FramelessWindowHint) && !dialog.windowTitle().isEmpty()) {
+            bool shown = false;
+            for (QLabel* label : dialog.findChildren<QLabel*>())
+                shown = shown || (label->isVisible() && label->text() == dialog.windowTitle());
+            EXPECT_TRUE(shown) << "caption \"" << dialog.windowTitle().toStdString() << "\" not shown";
+        }
+        const QPixmap shot = dialog.grab();
+        EXPECT_TRUE(shot.save(QStringLiteral("%1/%2_%3.png").arg(shots_, name, QString::fromStdString(language_))));
+    }
+
+    TfrmUserServices userServices() {
+        return TfrmUserServices{dbs_, lan_, host_, gameData_, clock_, languageIndex_, QString(), QImage(),
+                                [](QDialog&) { return kModalAbort; }};
+    }
+
+    std::string language_;
+    int languageIndex_ = 0;
+    QFont font_;
+    QString shots_;
+    TGameData gameData_;
+    ManualClock clock_;
+};
+
+TEST_P(DialogScreens, PropertiesPages) {
+    std::vector<int> ids;
+    for (const char* s : {"Brandstätter", "Öttl", "Pfeffersberg-Oberhuber", "Zöchbauer"})
+        ids.push_back(addContact(toCp1252(QString::fromUtf8(s)), "Maximilian", "m", 3, 120));
+    auto d = makeDialog();
+    addParticipants(*d, {ids[0], ids[1]});
+    auto* pages = child<QTabWidget>(*d, "pcMain");
+    for (int page = 0; page < pages->count(); ++page) {
+        pages->setCurrentIndex(page);
+        inspect(*d, QStringLiteral("properties_%1").arg(page));
+    }
+    // The pick list of a touch combo box.
+    pages->setCurrentIndex(0);
+    whenModalShown([this](QWidget* pick) {
+        inspect(*static_cast<QDialog*>(pick), QStringLiteral("properties_pick"));
+        static_cast<QDialog*>(pick)->reject();
+    });
+    child<QComboBox>(*d, "cbGameSort")->showPopup();
+}
+
+TEST_P(DialogScreens, ContactEditorAndPhoto) {
+    const int id = addContact("Pfeffersberg-Oberhuber", "Maximilian", "m", 5, 12345);
+    addContact("Öttl", "Theresa", "w");
+    {
+        TfrmUser editor(userServices());
+        inspect(editor, QStringLiteral("contact_new"));
+    }
+    {
+        TfrmUser editor(userServices());
+        ASSERT_TRUE(editor.LoadContact(id));
+        editor.setNavigationVisible(true);
+        inspect(editor, QStringLiteral("contact_edit"));
+        // The country pick list, as the editor opens it.
+        auto* countries = editor.findChild<TouchPickList*>("cbLand");
+        ASSERT_NE(countries, nullptr);
+        TouchPickDialog pick(countries->items(), 0, 1, &editor);
+        inspect(pick, QStringLiteral("pick_country"));
+    }
+    TfrmUserImage photo(lan_, host_, folder_.path(), true);
+    inspect(photo, QStringLiteral("photo"));
+}
+
+TEST_P(DialogScreens, KeypadAndDate) {
+    TfrmDlgNumbers pad(languageIndex_);
+    pad.setWindowTitle(fromCp1252(lan_.text(65)));
+    pad.setHeading(languageIndex_ == 0 ? QStringLiteral("Jahr") : QStringLiteral("Year"));
+    pad.setValue(1987);
+    inspect(pad, QStringLiteral("keypad"));
+
+    TfrmDlgDate date(languageIndex_);
+    date.setWindowTitle(fromCp1252(lan_.text(65)));
+    date.setHeading(fromCp1252(lan_.formatted(66, {"Pfeffersberg-Oberhuber Maximilian"})));
+    date.setDay(1987, 9, 30);
+    inspect(date, QStringLiteral("date"));
+    TouchPickDialog days(date.findChild<TouchPickList*>("cbDay")->items(), 29, 2, &date);
+    inspect(days, QStringLiteral("pick_day"));
+}
+
+TEST_P(DialogScreens, FileChoosers) {
+    const QString folder = folder_.filePath("Turniere und Spielerbilder der Saison");
+    ASSERT_TRUE(QDir().mkpath(folder + "/Bilder"));
+    for (const char* name : {"Vereinsmeisterschaft Frühjahr.dart", "Spieler.xml", "Dienstagsturnier.dart"}) {
+        QFile f(folder + "/" + QString::fromUtf8(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    TfrmDlgSelectFile chooser(folder, ".dart", select_file::kFolders | select_file::kLevelUp | select_file::kPathBar);
+    inspect(chooser, QStringLiteral("file_chooser"));
+    TfrmFileSelection selection(languageIndex_ == 0 ? QStringLiteral("Datei wählen") : QStringLiteral("Choose a file"),
+                                folder, ".dart|.xml|", languageIndex_);
+    inspect(selection, QStringLiteral("file_selection"));
+}
+
+TEST_P(DialogScreens, MessageAndQuestionBoxes) {
+    TfrmMessage message(languageIndex_);
+    message.setCaption(fromCp1252(lan_.text(131)));
+    message.setMessage(fromCp1252(lan_.text(118)));
+    message.setDescription(fromCp1252(lan_.text(126)));
+    message.setButtons(buttonBit(MessageButton::OK));
+    inspect(message, QStringLiteral("message"));
+
+    TfrmMessage question(languageIndex_);
+    question.setCaption(fromCp1252(lan_.text(131)));
+    question.setMessage(fromCp1252(lan_.text(46)));
+    question.setDescription(fromCp1252(lan_.text(47)));
+    question.setButtons(kButtonsYesNo | buttonBit(MessageButton::Abort));
+    question.setIconKind(static_cast<int>(MessageIcon::Question));
+    inspect(question, QStringLiteral("question"));
+}
+
+TEST_P(DialogScreens, TextPrompts) {
+    TfrmTextPrompt prompt(fromCp1252(lan_.text(48)), QStringLiteral("Pfeffersberg"), false, languageIndex_);
+    inspect(prompt, QStringLiteral("prompt"));
+    QTest::mouseClick(prompt.findChild<QPushButton*>("btnShift"), Qt::LeftButton);
+    inspect(prompt, QStringLiteral("prompt_shifted"));
+    TfrmTextPrompt masked(fromCp1252(lan_.text(48)), QStringLiteral("geheim"), true, languageIndex_);
+    inspect(masked, QStringLiteral("prompt_masked"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, DialogScreens, ::testing::Values("de", "en"));
+
+}  // namespace
+}  // namespace rz::test
