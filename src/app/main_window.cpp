@@ -1,6 +1,9 @@
 #include "app/main_window.h"
 
 #include "app/key_mapping.h"
+#include "host/screen_area.h"
+
+#include <QPointer>
 
 namespace rz {
 
@@ -16,6 +19,12 @@ TfrmMain::TfrmMain(const CommandLine& commandLine, Tdata::Options options)
     surfaceOptions.sync = commandLine_.sync;
     window_ = std::make_unique<MainSurface>(&data_->surface, surfaceOptions);
     window_->setTitle(QStringLiteral("Ruvu Vuveradava"));
+    // Dialogs open centred on the logical screen: the window, or the letterboxed area.
+    SetProgramScreenArea([surface = QPointer<MainSurface>(window_.get())] {
+        if (!surface || !surface->isVisible()) return QRect();
+        const QRect area = surface->logicalRect().toRect();
+        return QRect(surface->mapToGlobal(area.topLeft()), area.size());
+    });
     data_->surface.setBackend(&window_->backend());
     window_->onFrame = [this] { data_->ComposeFrame(); };
     input_ = std::make_unique<InputDispatcher>(*data_, hostDialogs_);
