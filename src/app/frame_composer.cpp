@@ -1,21 +1,46 @@
 // One frame of the main screen, composed from the view state in a fixed order.
 
 #include "app/tdata.h"
+#include "engine/game.h"
 
 namespace rz {
 
+namespace {
+
+// Where the boxes of a tournament's tree are going to stand.
+TreeBounds targetBounds(const TGame& t) {
+    TreeBounds bounds;
+    for (const auto& round : t.FRounds)
+        for (const auto& g : round->Games)
+            if (g->Visible && g->TargetAlpha > 0)
+                bounds.Add(g->TargetX, g->TargetY, static_cast<float>(kBoxWidth), static_cast<float>(kBoxHeight));
+    return bounds;
+}
+
+}  // namespace
+
 void Tdata::ComposeFrame() {
     RetryPendingEndings();
+    // The tree area starts below the machine rows, however many there are now.
+    view.SetMachineRows(engine->Automaten().Count());
+    // Home fits the shown tree into the tree area.
+    if (view.fitPending) {
+        if (const TGame* shownGame = engine->Game(engine->FShowGame))
+            view.FitTree(targetBounds(*shownGame));
+        view.fitPending = false;
+    }
     // 1. Pan easing.
     if (view.panX != view.targetX) view.panX -= (view.panX - view.targetX) / 8;
     if (view.panY != view.targetY) view.panY -= (view.panY - view.targetY) / 8;
 
     // 2.-3. Background.
     surface.setBlending(true);
-    if (settings.BackgroundMode == 2) {
+    if (background.surface() != &surface) background.setSurface(&surface);
+    if (settings.BackgroundMode == 2 && !background.Empty()) {
         surface.setView(ViewMode::ScreenFlat);
-        if (!background.Empty()) background.Draw(0, 0);
+        background.Draw(0, 0);
     } else {
+        // The colours also stand in for a background picture that could not be loaded.
         surface.setBlending(false);
         const auto top = static_cast<std::uint32_t>(settings.bgColor1);
         const auto bottom = settings.BackgroundMode == 1 ? static_cast<std::uint32_t>(settings.bgColor2) : top;
@@ -36,7 +61,11 @@ void Tdata::ComposeFrame() {
     // 6. View contents, faded by the transition level.
     const int shown = engine->FShowGame;
     if (shown >= 0) {
-        tree_ = {view.panX, view.panY, view.transitionLevel, view.debugMode};
+        tree_.panX = view.panX;
+        tree_.panY = view.panY;
+        tree_.fade = view.transitionLevel;
+        tree_.debug = view.debugMode;
+        tree_.texts = &banner_.texts;
         engine->AnimateTree();
         engine->DrawTree();
     } else if (shown == kBestOfView && drawBestView) {

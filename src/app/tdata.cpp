@@ -60,7 +60,8 @@ Tdata::Tdata(Options options)
         added.FTextColor = static_cast<int>(m.textColor);
     }
     view.homeX = 0;
-    view.homeY = 32;
+    view.SetMachineRows(engine->Automaten().Count());
+    LoadScreenTexts(lan, banner_.texts);
     engine->FtxtFreilos = lan.text(115);
     ConnectEngineEvents();
     LoadSavedState();

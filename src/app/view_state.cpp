@@ -1,6 +1,60 @@
 #include "app/view_state.h"
 
+#include <algorithm>
+
 namespace rz {
+
+void TreeBounds::Add(float x, float y, float width, float height) {
+    if (empty) {
+        left = x;
+        top = y;
+        right = x + width;
+        bottom = y + height;
+        empty = false;
+        return;
+    }
+    left = std::min(left, x);
+    top = std::min(top, y);
+    right = std::max(right, x + width);
+    bottom = std::max(bottom, y + height);
+}
+
+void ViewState::SetMachineRows(int machines) {
+    treeTop = 36 * std::max(machines, 1);
+    homeY = static_cast<float>(treeTop);
+}
+
+void ViewState::FitTree(const TreeBounds& bounds) {
+    fitPending = false;
+    if (bounds.empty) return;
+    const float areaLeft = static_cast<float>(kTreeMargin);
+    const float areaTop = static_cast<float>(treeTop + kTreeMargin);
+    const float areaRight = 800.0f - static_cast<float>(kTreeMargin);
+    const float areaBottom = static_cast<float>(kTreeBottom - kTreeMargin);
+    const auto fits = [&](float z, float panX, float panY) {
+        return TreeToScreen(bounds.left, panX, 400, z) >= areaLeft && TreeToScreen(bounds.top, panY, 300, z) >= areaTop &&
+               TreeToScreen(bounds.right, panX, 400, z) <= areaRight &&
+               TreeToScreen(bounds.bottom, panY, 300, z) <= areaBottom;
+    };
+    if (fits(0, homeX, homeY)) {
+        zoom = 0;
+    } else {
+        // The top left corner of the tree at the top left corner of the area, at the first
+        // zoom level where the rest fits too.
+        float z = 0;
+        for (; z < kMaxFitZoom; z += 10) {
+            const float s = TreeScale(z);
+            if ((bounds.right - bounds.left) * s <= areaRight - areaLeft &&
+                (bounds.bottom - bounds.top) * s <= areaBottom - areaTop)
+                break;
+        }
+        zoom = z;
+        const float s = TreeScale(z);
+        targetX = (areaLeft - 400) / s + 400 - bounds.left;
+        targetY = (areaTop - 300) / s + 300 - bounds.top;
+    }
+    cameraDistance = CameraDistanceFor(zoom);
+}
 
 void ViewState::SlideOutSideButtons() {
     for (auto& b : sideButtons)
@@ -18,6 +72,8 @@ void ViewState::SwitchView(int target) {
 float ViewState::CameraDistanceFor(float z) {
     if (z >= 0 && z <= 50) return 300 - z;
     if (z >= 60 && z <= 200) return 280 - z / 2;
+    // Only Home's fitting goes beyond 200: there presses map onto the tree as it is drawn.
+    if (z > 200 && z <= kMaxFitZoom) return 300 / TreeScale(z);
     return 300;
 }
 

@@ -48,6 +48,13 @@ struct MessageBox {
     std::string text;
 };
 
+// Where a tree's boxes will stand, in tree units (the boxes' target positions).
+struct TreeBounds {
+    float left = 0, top = 0, right = 0, bottom = 0;
+    bool empty = true;
+    void Add(float x, float y, float width, float height);
+};
+
 struct DebugLine {
     int x1 = -10, y1 = 0, x2 = 0, y2 = 0;
 };
@@ -55,8 +62,21 @@ struct DebugLine {
 // The state of the main screen that the frames are composed from: the shown view lives in
 // the engine (`ShowGame`); everything else is here.
 struct ViewState {
+    // The tree area of the screen: below the machine rows, above the tab bar.
+    static constexpr int kTreeBottom = 560;
+    static constexpr int kTreeMargin = 4;
+    // The camera sees the tree this far behind the screen plus the zoom level, from an eye
+    // this far in front of it; at distance d one tree unit is 300 / d screen units.
+    static constexpr float kTreeDepth = 300;
+    static constexpr float kEyeDistance = 15;
+    // The farthest zoom level Home uses to fit a large tree (the wheel stops at 200); the
+    // tree stays well inside the camera's far plane.
+    static constexpr float kMaxFitZoom = 600;
+
     bool ladderMode = false;
     float homeX = 0, homeY = 32;
+    int treeTop = 36;     // the bottom of the last machine row
+    bool fitPending = false;  // Home asked for the tree to be fitted into the tree area
     float targetX = 0, targetY = 32;
     float panX = 0, panY = 0;
     float zoom = 0;
@@ -84,9 +104,23 @@ struct ViewState {
     // view); the side buttons slide out.
     void SwitchView(int target);
     void SlideOutSideButtons();
+    // Back to the home pan; the next frame fits the shown tree into the tree area.
     void Home() {
         targetX = homeX;
         targetY = homeY;
+        fitPending = true;
+    }
+    // The tree area starts below the last of `machines` rows; the home pan puts the tree's
+    // top there.
+    void SetMachineRows(int machines);
+    // Chooses the smallest zoom level at which the tree `bounds` fits into the tree area and
+    // the pan that puts it there; at home pan and no zoom when it fits as it is. A tree too
+    // large even for the farthest zoom keeps its top left corner in view.
+    void FitTree(const TreeBounds& bounds);
+    // The screen scale of the tree at a zoom level, and a tree point's screen position.
+    static float TreeScale(float zoom) { return 300.0f / (kTreeDepth + zoom + kEyeDistance); }
+    static float TreeToScreen(float treeUnit, float pan, float centre, float zoom) {
+        return centre + (treeUnit + pan - centre) * TreeScale(zoom);
     }
     void ZoomOut();
     void ZoomIn();

@@ -1,13 +1,21 @@
 #include "views/machine_banner.h"
 
-#include <cstdio>
 
+#include "engine/game.h"
 #include "engine/rizazive.h"
 #include "render/render_surface.h"
 
 namespace rz {
 
 namespace {
+
+// Row layout: the machine's name from X 5; a pairing centred on X 400 with the names 20 to
+// either side; a title photo with its frame takes 70 beside a name.
+constexpr float kMachineNameX = 5;
+constexpr float kGap = 12;
+constexpr float kPhotoRoom = 70;
+constexpr float kRightMargin = 8;
+constexpr float kRestCentre = 400;
 
 void fill(Picture& holder, PPlayerItem p, const LargePictureLoader& loader) {
     if (!p || p->ID < 1) {
@@ -25,25 +33,56 @@ bool shows(const Picture& holder, int id) { return !holder.Empty() && holder.Tag
 // The photo frame and the picture beside a name; left side tilted one way, right side the other.
 void drawPhoto(RenderSurface& surface, Picture& holder, float frameX, float frameY, float picX, float picY, float angle) {
     if (surface.SheetCount() > 1) surface.Sheet(1).DrawRotated(11, frameX, frameY, 0.5f, 0.5f, 0.75f, 0.75f, angle);
+    if (holder.surface() != &surface) holder.setSurface(&surface);
     holder.DrawRotated(picX, picY, 0.5f, 0.5f, 0.18f, 0.18f, angle);
 }
 
-void drawPairing(RenderSurface& surface, TitlePictures& pics, PGameItem game, float x, float y) {
+bool hasPhoto(const Picture& now, const Picture& next, PPlayerItem p) {
+    return p && p->ID >= 1 && (shows(now, p->ID) || shows(next, p->ID));
+}
+
+// Room of the left and the right name of a pairing at rest, after the machine's name.
+struct NameRoom {
+    float left = 0;
+    float right = 0;
+};
+
+NameRoom roomFor(float machineNameEnd, bool leftPhoto, bool rightPhoto) {
+    NameRoom room;
+    room.left = kRestCentre - 20 - (machineNameEnd + kGap) - (leftPhoto ? kPhotoRoom : 0);
+    room.right = 800 - kRightMargin - (kRestCentre + 20) - (rightPhoto ? kPhotoRoom : 0);
+    if (room.left < 0) room.left = 0;
+    return room;
+}
+
+void drawPairing(RenderSurface& surface, TitlePictures& pics, const ScreenTexts& texts, PGameItem game, float x,
+                 float y, float machineNameEnd) {
     if (surface.SheetCount() > 1) surface.Sheet(1).SetColor(1, 1, 1, 1);
     if (!game) return;
+    char buffer[320];
     surface.Font(0).TextOut("vs", 2, x, y + 8);
+    const NameRoom room = roomFor(machineNameEnd, hasPhoto(pics.p11, pics.p21, game->Player1),
+                                  hasPhoto(pics.p12, pics.p22, game->Player2));
+    BitmapFont& font = surface.Font(1);
     if (PPlayerItem p = game->Player1) {
-        const float w = surface.Font(1).TextOut(p->Name, 1, x - 20, y);
+        const float w = font.TextOut(ElideText(font, texts.PlayerName(*p), room.left, buffer), 1, x - 20, y);
         if (p->ID >= 1)
             for (Picture* holder : {&pics.p11, &pics.p21})
                 if (shows(*holder, p->ID)) drawPhoto(surface, *holder, x - 88 - w, 10, x - 78 - w, 15, 10);
     }
     if (PPlayerItem p = game->Player2) {
-        const float w = surface.Font(1).TextOut(p->Name, 0, x + 20, y);
+        const float w = font.TextOut(ElideText(font, texts.PlayerName(*p), room.right, buffer), 0, x + 20, y);
         if (p->ID >= 1)
             for (Picture* holder : {&pics.p12, &pics.p22})
                 if (shows(*holder, p->ID)) drawPhoto(surface, *holder, x + 28 + w, -1, x + 36 + w, 8, -10);
     }
+}
+
+bool servesTournament(const TGame& t, int machine, PGameItem active) {
+    if (active && active->Tournament == &t) return true;
+    for (int m : t.FMachines)
+        if (m == machine) return true;
+    return false;
 }
 
 }  // namespace
@@ -90,33 +129,44 @@ void DrawMachineBanner(RenderSurface& surface, TRizaZive& engine, TitlePictures&
     SpriteSheet& sheet = surface.Sheet(0);
     auto& machines = engine.Automaten();
     const int count = machines.Count();
+    const ScreenTexts& texts = context.texts;
+    char buffer[320];
+    char fitted[320];
 
     for (int i = 0; i < count; ++i) {
-        const float y = static_cast<float>(36 * i);
+        const float y = static_cast<float>(kMachineRowHeight * i);
         sheet.SetColorRGB(static_cast<std::uint32_t>(machines[i].FBgColor), 0.75f);
         sheet.DrawScaled(1, 0, y, 20, 1);
         sheet.SetColor(1, 1, 1, 0.8f);
         sheet.DrawScaled(5, 0, y, 20, 1);
     }
     sheet.SetColor(1, 1, 1, 1);
-    sheet.DrawScaled(6, 0, static_cast<float>(36 * count), 20, 1);
+    sheet.DrawScaled(6, 0, static_cast<float>(kMachineRowHeight * count), 20, 1);
+
+    // The shown tournament, when it is over: its machines name its winner.
+    const TGame* shownGame = context.shownView >= 0 ? engine.Game(context.shownView) : nullptr;
+    const TGame* ended = shownGame && !shownGame->FRunning && shownGame->FWinner ? shownGame : nullptr;
 
     for (int i = 0; i < count; ++i) {
         TAutomatItem2& m = machines[i];
-        const int y = 36 * i;
+        const int y = kMachineRowHeight * i;
         const auto textColor = static_cast<std::uint32_t>(m.FTextColor);
         for (int f = 0; f < 3; ++f) surface.Font(f).SetColorRGB(textColor, 1);
         if (context.shownView < 0) {
             if (context.ladderMode && context.pending) {
                 const BestOfPairing& pair = *context.pending;
+                const NameRoom room = roomFor(0, shows(pictures.p11, pair.challengerId), shows(pictures.p12, pair.challengedId));
+                BitmapFont& font = surface.Font(1);
                 surface.Font(0).TextOutAt(400, y + 8, 2, "vs");
                 if (pair.hasChallenger) {
-                    const float w = surface.Font(1).TextOutAt(380, y, 1, pair.challengerName);
+                    const float w = font.TextOut(ElideText(font, pair.challengerName, room.left, buffer), 1, 380,
+                                                 static_cast<float>(y));
                     if (shows(pictures.p11, pair.challengerId))
                         drawPhoto(surface, pictures.p11, 312 - w, 10, 322 - w, 15, 10);
                 }
                 if (pair.hasChallenged) {
-                    const float w = surface.Font(1).TextOutAt(420, y, 0, pair.challengedName);
+                    const float w = font.TextOut(ElideText(font, pair.challengedName, room.right, buffer), 0, 420,
+                                                 static_cast<float>(y));
                     if (shows(pictures.p12, pair.challengedId))
                         drawPhoto(surface, pictures.p12, 448 + w, -1, 456 + w, 8, -10);
                 }
@@ -125,19 +175,21 @@ void DrawMachineBanner(RenderSurface& surface, TRizaZive& engine, TitlePictures&
             }
             continue;
         }
-        surface.Font(2).TextOutAt(5, y + 6, 0, m.FName);
+        const float nameEnd = kMachineNameX + surface.Font(2).TextOutAt(static_cast<int>(kMachineNameX), y + 6, 0, m.FName);
         PGameItem active = m.FActiveGame;
-        if (!active || !active->Tournament || active->Tournament->FRunning) {
+        const bool activeRunning = active && active->Tournament && active->Tournament->FRunning;
+        if (!activeRunning && ended && servesTournament(*ended, i, active)) {
+            // The winner line, centred, in the room the machine's name leaves on both sides.
+            const std::string_view line = FillText(buffer, texts.winner, texts.PlayerName(*ended->FWinner));
+            const float room = 2 * (kRestCentre - (nameEnd + kGap));
+            surface.Font(1).TextOut(ElideText(surface.Font(1), line, room, fitted), 2, kRestCentre, static_cast<float>(y));
+        } else if (!active || !active->Tournament || active->Tournament->FRunning) {
             m.AnimateTitle();
-            drawPairing(surface, pictures, m.FShownGame, m.FSlidePos - 400, static_cast<float>(y));
-            drawPairing(surface, pictures, m.FIncomingGame, m.FSlidePos + 400, static_cast<float>(y));
-        } else {
-            // "Winner - " and the name, built without allocating.
-            char text[300];
-            const TGame& t = *active->Tournament;
-            std::snprintf(text, sizeof text, "Winner - %s", t.FWinner ? t.FWinner->Name.c_str() : "");
-            surface.Font(1).TextOutAt(400, y, 2, text);
+            drawPairing(surface, pictures, texts, m.FShownGame, m.FSlidePos - 400, static_cast<float>(y), nameEnd);
+            drawPairing(surface, pictures, texts, m.FIncomingGame, m.FSlidePos + 400, static_cast<float>(y), nameEnd);
         }
+        // Otherwise the machine still holds the last match of another tournament that is
+        // over: its row shows only its name here.
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include "engine/model.h"
 #include "render/picture.h"
+#include "views/screen_texts.h"
 
 namespace rz {
 
@@ -42,10 +43,15 @@ struct BannerContext {
     const BestOfPairing* pending = nullptr;
     std::string headline;        // language text 116: best-of view, statistics ranking
     std::string ladderHeadline;  // language text 117: best-of view, ladder
+    ScreenTexts texts;           // the winner line and the bye's name in the screen's language
 };
 
 // The machine banner across the top: one 36-unit row per machine, with the pairing it plays
-// sliding in, or "Winner - " and the winner once its tournament is over.
+// sliding in. On the tab of an ended tournament its machines show that tournament's winner;
+// a machine still holding the last match of another, ended tournament shows only its name.
+// Names are cut to the room beside the machine's name and the title photos.
+inline constexpr int kMachineRowHeight = 36;
+
 void DrawMachineBanner(RenderSurface& surface, TRizaZive& engine, TitlePictures& pictures, const BannerContext& context);
 
 }  // namespace rz

@@ -135,7 +135,7 @@ TEST_F(AppFixture, TheBannerShowsPairingsSlidingInAndTheWinnerOfAnEndedTournamen
         }
     ASSERT_FALSE(t.FRunning);
     frames(1);
-    EXPECT_GE(recorder.findText("Winner - " + t.FWinner->Name).size(), 1u);
+    EXPECT_EQ(recorder.findText("Sieger - " + t.FWinner->Name).size(), 3u) << "every machine of the shown, ended tournament";
 }
 
 TEST_F(AppFixture, TabsAndTabBarFollowTheButtonsSetting) {
