@@ -63,6 +63,27 @@ Currency percentOf(Currency amount, std::int64_t percent) {
     return {saturate(static_cast<__int128>(amount.value) * percent / 100)};
 }
 
+std::array<Currency, 5> splitPrizePool(Currency pool, const std::array<int, 5>& shares) {
+    std::array<Currency, 5> amounts{};
+    if (pool.value <= 0) return amounts;
+    __int128 sum = 0;
+    for (int share : shares) sum += share > 0 ? share : 0;
+    if (sum == 0) return amounts;
+    __int128 paid = 0;
+    for (std::size_t i = 0; i < shares.size(); ++i) {
+        if (shares[i] <= 0) continue;
+        const __int128 amount = static_cast<__int128>(pool.value) * shares[i] / sum;
+        amounts[i].value = static_cast<std::int64_t>(amount);
+        paid += amount;
+    }
+    for (std::size_t i = 0; i < shares.size(); ++i)
+        if (shares[i] > 0) {
+            amounts[i].value += static_cast<std::int64_t>(pool.value - paid);
+            break;
+        }
+    return amounts;
+}
+
 Currency divideRounded(Currency amount, std::int64_t divisor) {
     if (divisor == 0) return {};
     __int128 n = amount.value;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <compare>
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -37,6 +38,14 @@ Currency operator*(std::int64_t factor, Currency a);
 // `percent` per cent of an amount: value × percent / 100 in 64-bit integers, the
 // division cutting towards zero. This is how a place's share of the prize pool is paid.
 Currency percentOf(Currency amount, std::int64_t percent);
+
+// The prize pool split over the places in proportion to their shares: place i gets
+// pool × share_i / (sum of the shares) in whole 1/10,000 units, rounded down, and what the
+// rounding leaves goes to the first place with a share, so together they pay exactly the
+// pool — never more, whatever the shares add up to. Negative shares and a negative pool
+// count as 0; with no share above 0 nothing is paid. The properties dialog shows these
+// amounts and the game end books them.
+std::array<Currency, 5> splitPrizePool(Currency pool, const std::array<int, 5>& shares);
 
 // The amount divided by a whole number, rounded to the nearest 1/10,000 (ties to even).
 // A divisor of 0 gives 0: the caller decides what an undefined share means.

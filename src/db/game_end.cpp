@@ -62,12 +62,13 @@ bool recordBooking(SqliteDb& db, const std::string& stamp, const std::string& na
 
 bool applyToPlayers(StatisticsStore& statistics, const TGame& game, bool autoCalcReview) {
     const Currency entryFee{game.FEntryFee};
-    const Currency prizePool{game.FPrizePool};
+    // The amounts the properties dialog showed: the pool split in proportion to the shares.
+    const std::array<Currency, 5> prizes = splitPrizePool(Currency{game.FPrizePool}, game.FPrizeShare);
     for (std::size_t position = 0; position < game.FPlayers.size(); ++position) {
         const TPlayerItem* entry = game.FPlayers[position].get();
         if (!entry || entry->ID <= 0) continue;
         Currency prize{};
-        if (position < game.FPrizeShare.size()) prize = percentOf(prizePool, game.FPrizeShare[position]);
+        if (position < prizes.size()) prize = prizes[position];
         const bool ok = statistics.update(entry->ID, [&](StatisticsRecord& row) {
             row.dwGames += 1;
             row.dwWins += entry->Wins;

@@ -80,8 +80,8 @@ PrizeSummary ComputePrizeSummary(const std::string& feeText, int participants,
     }
     summary.shareSum = static_cast<int>(sum);
     summary.overHundred = sum > 100;
-    const Currency unit = divideRounded(summary.pool, sum);  // 0 when every share is 0
-    for (std::size_t i = 0; i < shares.size(); ++i) summary.amounts[i] = unit * shares[i];
+    // Exactly what the game end will pay.
+    summary.amounts = splitPrizePool(summary.pool, shares);
     return summary;
 }
 

@@ -128,6 +128,35 @@ TEST(CurrencyArithmetic, PrizeSharesAndTotals) {
     EXPECT_GT(Currency{0}, Currency{-1});
 }
 
+TEST(CurrencyArithmetic, ThePoolIsSplitInProportionToTheSharesAndNeverOverpaid) {
+    struct Case {
+        std::int64_t pool;
+        std::array<int, 5> shares;
+        std::array<const char*, 5> amounts;
+    };
+    const Case cases[] = {
+        {990000, {50, 30, 20, 0, 0}, {"49,50", "29,70", "19,80", "0,00", "0,00"}},  // sum 100: percent
+        {990000, {50, 30, 10, 0, 0}, {"55,00", "33,00", "11,00", "0,00", "0,00"}},  // sum 90: the whole pool
+        {990000, {60, 30, 20, 0, 0}, {"54,00", "27,00", "18,00", "0,00", "0,00"}},  // sum 110: no more than the pool
+        {990000, {0, 0, 0, 0, 0}, {"0,00", "0,00", "0,00", "0,00", "0,00"}},        // nothing to split
+        {990000, {0, 100, 0, 0, 0}, {"0,00", "99,00", "0,00", "0,00", "0,00"}},     // one share only
+        {100000, {1, 1, 1, 0, 0}, {"3,3334", "3,3333", "3,3333", "0,00", "0,00"}},  // the rest to the first
+        {990000, {-10, 50, 50, 0, 0}, {"0,00", "49,50", "49,50", "0,00", "0,00"}},  // a negative share is 0
+        {-990000, {50, 50, 0, 0, 0}, {"0,00", "0,00", "0,00", "0,00", "0,00"}},
+    };
+    for (const Case& c : cases) {
+        const auto amounts = splitPrizePool(Currency{c.pool}, c.shares);
+        Currency total{};
+        for (std::size_t i = 0; i < 5; ++i) {
+            const std::string text = amounts[i].value % 100 == 0 ? formatCurrency(amounts[i]) : formatCurrency(amounts[i], ',', 4);
+            EXPECT_EQ(text, c.amounts[i]) << "pool " << c.pool << " place " << i + 1;
+            total = total + amounts[i];
+        }
+        const bool paysAnything = c.pool > 0 && (c.shares[0] > 0 || c.shares[1] > 0 || c.shares[2] > 0);
+        EXPECT_EQ(total.value, paysAnything ? c.pool : 0);
+    }
+}
+
 TEST(CurrencyArithmetic, SaturatesInsteadOfWrapping) {
     // A damaged definition file can carry any 64-bit amount.
     const Currency huge{kMax};
