@@ -5,7 +5,7 @@ RIZAZIVE_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev sqlite3 libsqlite3-dev
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libxkbcommon-dev libvulkan-dev
   libgl-dev libglx-mesa0 libgl1-mesa-dri
-  xvfb xauth xdotool fonts-dejavu-core
+  xvfb xauth xdotool fonts-dejavu-core imagemagick
 )
 
 ensure_packages() {

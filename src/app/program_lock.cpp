@@ -17,7 +17,11 @@ bool ProgramLock::Acquire(const std::string& varFolder) {
     std::error_code ec;
     std::filesystem::create_directories(varFolder, ec);
     const std::string file = varFolder + "rizazive.lock";
-    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    // A folder this account cannot write to is still guarded: the lock file as it is, or
+    // else the folder itself (a lock needs no write access).
+    if (fd < 0) fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) fd = ::open(varFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
         error_ = file + ": " + std::strerror(errno);
         return false;

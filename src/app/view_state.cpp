@@ -31,10 +31,10 @@ void ViewState::FitTree(const TreeBounds& bounds) {
     const float areaTop = static_cast<float>(treeTop + kTreeMargin);
     const float areaRight = 800.0f - static_cast<float>(kTreeMargin);
     const float areaBottom = static_cast<float>(kTreeBottom - kTreeMargin);
-    const auto fits = [&](float z, float panX, float panY) {
-        return TreeToScreen(bounds.left, panX, 400, z) >= areaLeft && TreeToScreen(bounds.top, panY, 300, z) >= areaTop &&
-               TreeToScreen(bounds.right, panX, 400, z) <= areaRight &&
-               TreeToScreen(bounds.bottom, panY, 300, z) <= areaBottom;
+    const auto fits = [&](float z, float atX, float atY) {
+        return TreeToScreen(bounds.left, atX, 400, z) >= areaLeft && TreeToScreen(bounds.top, atY, 300, z) >= areaTop &&
+               TreeToScreen(bounds.right, atX, 400, z) <= areaRight &&
+               TreeToScreen(bounds.bottom, atY, 300, z) <= areaBottom;
     };
     if (fits(0, homeX, homeY)) {
         zoom = 0;
