@@ -192,19 +192,28 @@ bool ContactStore::deletePlayer(int id, StatisticsStore& statistics) {
     return del.run() && statistics.remove(id) && transaction.commit();
 }
 
-bool ContactStore::importContacts(const std::vector<ContactRecord>& people, StatisticsStore& statistics, int* imported) {
-    int count = 0;
+bool ContactStore::importContacts(const std::vector<ContactRecord>& people, StatisticsStore& statistics, int* imported,
+                                  int* skipped) {
+    int count = 0, known = 0;
     if (imported) *imported = 0;
+    if (skipped) *skipped = 0;
     Transaction transaction(dbs_.db());
     if (!transaction.ok()) return false;
-    Statement exists(dbs_.db(), "SELECT 1 FROM contacts.tblUser WHERE rz_fold(strNachname) = ?1 LIMIT 1");
+    // A person is known when surname and first name both match, as the contact editor's
+    // duplicate check has it: the second "Maier" of a family is a person of her own.
+    Statement exists(dbs_.db(),
+                     "SELECT 1 FROM contacts.tblUser WHERE rz_fold(strNachname) = ?1 AND rz_fold(strVorname) = ?2 LIMIT 1");
     Statement insert(dbs_.db(), kInsert);
     for (const ContactRecord& person : people) {
         exists.reset();
         exists.bindText(1, toDbText(fold(person.strNachname), kName));
-        const bool known = exists.step();
+        exists.bindText(2, toDbText(fold(person.strVorname), kName));
+        const bool duplicate = exists.step();
         if (exists.failed()) return false;
-        if (known) continue;
+        if (duplicate) {
+            ++known;
+            continue;
+        }
         insert.reset();
         bindContact(insert, person);
         if (!insert.run()) return false;
@@ -215,6 +224,7 @@ bool ContactStore::importContacts(const std::vector<ContactRecord>& people, Stat
     exists.reset();
     if (!transaction.commit()) return false;
     if (imported) *imported = count;
+    if (skipped) *skipped = known;
     return true;
 }
 

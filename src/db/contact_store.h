@@ -51,9 +51,11 @@ public:
 
     // Deletes the contact and its statistics row; its challenges stay.
     bool deletePlayer(int id, StatisticsStore& statistics);
-    // Inserts every person whose last name is not yet stored (case-insensitive), each with
-    // its statistics row; `imported` counts them.
-    bool importContacts(const std::vector<ContactRecord>& people, StatisticsStore& statistics, int* imported = nullptr);
+    // Inserts every person not yet stored (surname and first name compared case-insensitively,
+    // also against persons earlier in the same import), each with its statistics row;
+    // `imported` counts them, `skipped` the persons already there.
+    bool importContacts(const std::vector<ContactRecord>& people, StatisticsStore& statistics, int* imported = nullptr,
+                        int* skipped = nullptr);
 
     // The picture streams; empty when the contact or its picture does not exist.
     bool readThumbnail(int id, std::string& bytes);

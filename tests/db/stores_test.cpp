@@ -210,22 +210,31 @@ TEST_F(StoresTest, DeletingAPlayerRemovesBothRowsButKeepsChallenges) {
     EXPECT_EQ(n, 1);
 }
 
-TEST_F(StoresTest, ImportSkipsKnownLastNamesAndCreatesStatisticsRows) {
+TEST_F(StoresTest, ImportSkipsKnownPersonsOnlyAndCountsBoth) {
     addContact("Meier", "Hans", "m");
-    std::vector<ContactRecord> people(3);
-    people[0].strNachname = "MEIER";  // known, whatever the first name
-    people[0].strVorname = "Karl";
-    people[1].strNachname = "Neu";
-    people[1].strGeschlecht = "w";
-    people[2].strNachname = "neu";  // the import's own earlier person counts as known
-    int imported = 0;
-    ASSERT_TRUE(contacts.importContacts(people, statistics, &imported));
-    EXPECT_EQ(imported, 1);
+    std::vector<ContactRecord> people(5);
+    people[0].strNachname = "MEIER";  // the same person, in capitals
+    people[0].strVorname = "hans";
+    people[1].strNachname = "Meier";  // another of the family
+    people[1].strVorname = "Karl";
+    people[2].strNachname = "Neu";
+    people[2].strVorname = "Eva";
+    people[2].strGeschlecht = "w";
+    people[3].strNachname = "neu";  // the import's own earlier person counts as known
+    people[3].strVorname = "EVA";
+    people[4].strNachname = "Neu";  // her brother
+    people[4].strVorname = "Jan";
+    int imported = 0, skipped = 0;
+    ASSERT_TRUE(contacts.importContacts(people, statistics, &imported, &skipped));
+    EXPECT_EQ(imported, 3);
+    EXPECT_EQ(skipped, 2);
     std::vector<ContactRow> rows;
     ASSERT_TRUE(contacts.listAll(rows));
-    ASSERT_EQ(rows.size(), 2u);
-    EXPECT_EQ(rows[1].contact.strNachname, "Neu");
-    EXPECT_TRUE(rows[1].statistics.hasRow);
+    ASSERT_EQ(rows.size(), 4u);
+    std::vector<std::string> names;
+    for (const ContactRow& r : rows) names.push_back(r.contact.strNachname + " " + r.contact.strVorname);
+    EXPECT_EQ(names, (std::vector<std::string>{"Meier Hans", "Meier Karl", "Neu Eva", "Neu Jan"}));
+    for (const ContactRow& r : rows) EXPECT_TRUE(r.statistics.hasRow);
 }
 
 TEST_F(StoresTest, RankingQueriesNeverReturnZeroScoresAndSkipOrphans) {
