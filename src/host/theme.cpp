@@ -64,8 +64,11 @@ QLabel#lCaption, QLabel#lTitle {
     font-weight: bold;
     color: #f5b82e;
 }
-QLabel#lMessage, QLabel#lPrompt {
+QLabel#lMessage {
     font-size: %3px;
+}
+QLabel#lPrompt {
+    font-size: %5px;
 }
 QPushButton, QToolButton {
     min-height: %7px;
