@@ -34,6 +34,15 @@ void finish(TRizaZive& engine, TGame& t, int machine) {
     }
 }
 
+// Builds the tournaments added since the last start and lets every idle machine take its
+// first ready match, as the new-tournament flow and a touch on each idle row do.
+void startAndTouchIdleMachines(TRizaZive& engine) {
+    engine.StartGames();
+    engine.DistributeGames();
+    for (int i = 0; i < engine.Automaten().Count(); ++i)
+        if (!engine.Automaten()[i].FActiveGame) engine.Automaten()[i].AdvanceGame();
+}
+
 bool anyRunning(const TRizaZive& engine) {
     for (const auto& t : engine.FGames)
         if (t->FRunning) return true;
@@ -88,15 +97,11 @@ TEST(SharedPlayers, AMachinePassesOverABusyPlayersMatchAndTakesItOnceHeIsFree) {
     TGame& a = fx.start({.name = "A", .entries = 6, .machines = {0}});
     TGame& b = fx.add({.name = "B", .entries = 0, .machines = {1}});
     for (int id : {1, 7, 8, 9, 10, 11}) b.AddPlayer(id, "Spieler " + std::to_string(id));
-    fx.engine->StartGames();
-    fx.engine->DistributeGames();
+    startAndTouchIdleMachines(*fx.engine);
     TAutomatItem2& m1 = fx.engine->Automaten()[0];
     TAutomatItem2& m2 = fx.engine->Automaten()[1];
-    // Touches on idle machines start them (the new tournament may already have started one).
-    if (!m1.FActiveGame) m1.AdvanceGame();
     ASSERT_NE(m1.FActiveGame, nullptr);
     ASSERT_EQ(m1.FActiveGame->Player1->ID, 1);
-    if (!m2.FActiveGame) m2.AdvanceGame();
     ASSERT_NE(m2.FActiveGame, nullptr);
     // Machine 2 passed over B's first match (contact 1 against 7) and took the next one.
     auto has = [](PGameItem g, int id) {
@@ -125,14 +130,11 @@ TEST(SharedPlayers, AnIdleMachineWakesWhenTheBusyPlayerIsFree) {
     fx.start({.name = "A", .entries = 6, .machines = {0}});
     // B: contacts 1 and 2 and byes; its only playable match is 1 against 2.
     TGame& b = fx.add({.name = "B", .entries = 2, .byes = 3, .machines = {1}});
-    fx.engine->StartGames();
-    fx.engine->DistributeGames();
+    startAndTouchIdleMachines(*fx.engine);
     TAutomatItem2& m1 = fx.engine->Automaten()[0];
     TAutomatItem2& m2 = fx.engine->Automaten()[1];
-    if (!m1.FActiveGame) m1.AdvanceGame();
     ASSERT_NE(m1.FActiveGame, nullptr);
     ASSERT_EQ(m1.FActiveGame->Player1->ID, 1);
-    if (!m2.FActiveGame) m2.AdvanceGame();
     EXPECT_EQ(m2.FActiveGame, nullptr);  // both of its players are on machine 1
     TouchMachineRow(*fx.engine, 0, 1);   // 1 beats 2 in A; machine 1 goes on with 3 against 4
     ASSERT_NE(m2.FActiveGame, nullptr);
