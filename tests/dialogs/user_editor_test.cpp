@@ -254,7 +254,9 @@ TEST_F(UserEditor, ScreenshotsInGermanAndEnglish) {
         dlg.show();
         const QImage shot = dlg.grab().toImage();
         EXPECT_TRUE(shot.save(QString::fromLatin1(RIZAZIVE_BUILD_DIR) + "/contact_editor_" + language + ".png"));
-        if (index == 1) EXPECT_NE(dlg.findChild<QPushButton*>("btnCancel")->text(), "Abbrechen");
+        if (index == 1) {
+            EXPECT_NE(dlg.findChild<QPushButton*>("btnCancel")->text(), "Abbrechen");
+        }
     }
 }
 
