@@ -1,5 +1,6 @@
 #include "engine/game.h"
 
+#include "base/currency.h"
 #include "engine/rizazive.h"
 
 namespace rz {
@@ -74,10 +75,10 @@ PPlayerItem TGame::AddPlayer(int id, const std::string& name) {
     return FPlayers.back().get();
 }
 
-void TGame::FillByeSlot(int id, const std::string& name) {
+bool TGame::FillByeSlot(int id, const std::string& name) {
     for (int r = 0; r < 2; ++r) {
         TRoundItem* round = RoundAt(r);
-        if (!round) return;
+        if (!round) return false;
         for (std::size_t e = 0; e < FPlayers.size(); ++e) {
             TPlayerItem* entry = FPlayers[e].get();
             if (entry->ID != 0) continue;
@@ -100,38 +101,87 @@ void TGame::FillByeSlot(int id, const std::string& name) {
                     entry->ID = id;
                     entry->Name = name;
                 }
-                return;
+                // The late participant pays his fee at the game end like everybody else.
+                FPrizePool = (Currency{FPrizePool} + Currency{FEntryFee}).value;
+                return true;
             }
         }
     }
+    return false;
 }
 
-void TGame::ReplacePlayer(int oldId, int newId, const std::string& newName) {
+bool TGame::ReplacePlayer(int oldId, int newId, const std::string& newName) {
     TRoundItem* first = RoundAt(0);
-    if (!first) return;
+    if (!first) return false;
+    bool changed = false;
     for (auto& entry : FPlayers) {
         if (entry->ID != oldId) continue;
         for (auto& g : first->Games)
             if (holds(*g, entry.get())) {
                 entry->ID = newId;
                 entry->Name = newName;
+                changed = true;
                 break;
             }
     }
+    return changed;
 }
 
-void TGame::RemovePlayer(int id) {
+bool TGame::HasPlayed(const TPlayerItem* entry) const {
+    for (auto& round : FRounds)
+        for (auto& g : round->Games)
+            if (g->State == gsFinished && holds(*g, entry)) return true;
+    return false;
+}
+
+bool TGame::RemovePlayer(int id) {
     TRoundItem* first = RoundAt(0);
-    if (!first) return;
+    if (!first || id == 0) return false;
     const std::string bye = FOwner ? FOwner->FtxtFreilos : std::string("Freilos");
-    for (auto& entry : FPlayers) {
+    bool changed = false;
+    // Appending fresh byes below must not disturb the walk: walk the entries there were.
+    const std::size_t entries = FPlayers.size();
+    for (std::size_t e = 0; e < entries; ++e) {
+        TPlayerItem* entry = FPlayers[e].get();
         if (entry->ID != id) continue;
-        for (auto& g : first->Games)
-            if (holds(*g, entry.get())) {
-                entry->ID = 0;
-                entry->Name = bye;
-                break;
+        bool seated = false;
+        for (auto& g : first->Games) seated = seated || holds(*g, entry);
+        if (!seated) continue;
+        changed = true;
+        if (!HasPlayed(entry)) {
+            // Never played: the place itself becomes a bye, and the fee is not due.
+            entry->ID = 0;
+            entry->Name = bye;
+            const Currency pool = Currency{FPrizePool} - Currency{FEntryFee};
+            FPrizePool = pool.value < 0 ? 0 : pool.value;
+            continue;
+        }
+        // Played: his decided matches, his counters and his fee stay; a bye of its own takes
+        // each place he still held.
+        PPlayerItem fresh = nullptr;
+        for (auto& round : FRounds)
+            for (auto& g : round->Games) {
+                if (g->State == gsFinished) continue;
+                for (PPlayerItem* side : {&g->Player1, &g->Player2})
+                    if (*side == entry) {
+                        if (!fresh) fresh = AddPlayer(0, bye);
+                        *side = fresh;
+                    }
             }
+    }
+    if (changed) PassOverEmptyActiveMatches();
+    return changed;
+}
+
+void TGame::PassOverEmptyActiveMatches() {
+    if (!FOwner) return;
+    auto& machines = FOwner->Automaten();
+    for (int i = 0; i < machines.Count(); ++i) {
+        TAutomatItem2& m = machines[i];
+        const PGameItem g = m.FActiveGame;
+        if (!g || g->Tournament != this) continue;
+        const bool anyone = (g->Player1 && g->Player1->ID > 0) || (g->Player2 && g->Player2->ID > 0);
+        if (!anyone) m.AdvanceGame();
     }
 }
 

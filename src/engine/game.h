@@ -51,9 +51,15 @@ public:
 
     // Entries.
     PPlayerItem AddPlayer(int id, const std::string& name);
-    void FillByeSlot(int id, const std::string& name);
-    void ReplacePlayer(int oldId, int newId, const std::string& newName);
-    void RemovePlayer(int id);
+    // The entry operations of a running tournament; each returns whether it changed the
+    // field (false: no open bye slot, or no such participant in the first round). The prize
+    // pool follows the fees the game end books: a late participant adds his fee, a
+    // participant withdrawn before his first decided match takes his fee back out, and one
+    // withdrawn later keeps his entry (fee, wins, points) while a fresh bye takes his open
+    // places. A replacement takes over the entry, its counters and its fee.
+    bool FillByeSlot(int id, const std::string& name);
+    bool ReplacePlayer(int oldId, int newId, const std::string& newName);
+    bool RemovePlayer(int id);
     int CountOpenByes() const;
     bool IsPlayerActive(int id) const;
     bool HasPlayer(int id) const;
@@ -80,6 +86,11 @@ public:
 
 private:
     TRoundItem* AppendRound(int number);
+    // True when the entry sits in a match that is decided.
+    bool HasPlayed(const TPlayerItem* entry) const;
+    // A match on a machine that no longer holds any participant (both withdrawn) can never
+    // take a result: its machine passes over it, so the tournament goes on.
+    void PassOverEmptyActiveMatches();
     PGameItem NewGame(TRoundItem& round, int& number, int& slot);
     void BuildSingle(int n);
     void BuildDouble(int n);
