@@ -23,8 +23,10 @@ int DialogFlows::EditContact(int contactId) {
                               QString::fromStdString(d_.folders.program), defaultPicture(d_)};
     TfrmUser editor(services);
     if (contactId > 0 && !editor.LoadContact(contactId)) return -1;
-    editor.exec();
-    return contactId > 0 ? contactId : editor.NewUserIndex();
+    const int result = editor.exec();
+    if (contactId > 0) return contactId;
+    // A new contact exists only once OK has saved it; "Abbrechen" brings nothing new.
+    return result == kModalOK ? editor.NewUserIndex() : -1;
 }
 
 void DialogFlows::NewTournament() {

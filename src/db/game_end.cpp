@@ -61,7 +61,8 @@ bool recordBooking(SqliteDb& db, const std::string& stamp, const std::string& na
 }
 
 bool applyToPlayers(StatisticsStore& statistics, const TGame& game, bool autoCalcReview) {
-    const Currency entryFee{game.FEntryFee};
+    // A negative fee (from a hand-edited definition file) is booked as none.
+    const Currency entryFee{game.FEntryFee > 0 ? game.FEntryFee : 0};
     // The amounts the properties dialog showed: the pool split in proportion to the shares.
     const std::array<Currency, 5> prizes = splitPrizePool(Currency{game.FPrizePool}, game.FPrizeShare);
     for (std::size_t position = 0; position < game.FPlayers.size(); ++position) {

@@ -1,5 +1,7 @@
 #include "dialogs/contact_editor.h"
 
+#include "views/screen_texts.h"
+
 #include <QCheckBox>
 #include <QEvent>
 #include <QFontDatabase>
@@ -42,10 +44,12 @@ constexpr int kRatingMarks = 5;
 
 enum Field { Vorname, Nachname, Nick, Telefon, Mobil, Mail, Web, Adresse, PLZ, Ort };
 
-QString money(double amount) {
+// An amount of the statistics in the language's money format, as the main screen shows it.
+QString money(double amount, const TzvLan& lan) {
+    ScreenTexts texts;
+    LoadScreenTexts(lan, texts);
     char text[64];
-    std::snprintf(text, sizeof text, "%8.2f", amount);
-    return QString::fromLatin1(text);
+    return fromCp1252(std::string(FormatMoney(text, Currency::fromDouble(amount), texts)));
 }
 
 }  // namespace
@@ -255,6 +259,7 @@ TfrmUser::TfrmUser(TfrmUserServices services, QWidget* parent)
     buildCountryList();
     cbLand_->setCurrentIndex(0);
     lastCountry_ = cbLand_->currentText();
+    setNavigationVisible(false);  // until a stored contact is loaded
 }
 
 TfrmUser::~TfrmUser() = default;
@@ -318,15 +323,18 @@ bool TfrmUser::LoadContact(int number) {
     lastCountry_ = cbLand_->currentText();
     cbGeschlecht_->setCurrentIndex(c.strGeschlecht == "m" ? 0 : c.strGeschlecht == "w" ? 1 : -1);
     const ContactStatistics& st = row->statistics;
-    cbWertung_->setCurrentIndex(st.dwWertung);
+    // A stored rating beyond the list (written by another program) is kept as it is unless
+    // the operator picks another.
+    storedRating_ = st.dwWertung;
+    cbWertung_->setCurrentIndex(st.dwWertung >= 0 && st.dwWertung <= 5 ? st.dwWertung : -1);
     wins_ = st.dwWins;
     losses_ = st.dwLoose;
     statistics_[0]->setText(QString::number(st.dwScore));
     statistics_[1]->setText(QString::number(st.dwWins));
     statistics_[2]->setText(QString::number(st.dwLoose));
     statistics_[3]->setText(QString::number(st.dwGames));
-    statistics_[4]->setText(money(st.cEingezahlt));
-    statistics_[5]->setText(money(st.cGewinn));
+    statistics_[4]->setText(money(st.cEingezahlt, s_.lan));
+    statistics_[5]->setText(money(st.cGewinn, s_.lan));
 
     ReadThumbnail(contacts_, number, thumbnail_);
     ReadLargePicture(contacts_, number, large_);
@@ -334,6 +342,8 @@ bool TfrmUser::LoadContact(int number) {
     ppUserImage_->update();
     ppWertung_->update();
 
+    // Browsing belongs to stored contacts; a new one has no place among them yet.
+    setNavigationVisible(true);
     int neighbour = 0;
     const bool atBeginning = contacts_.browse(BrowseStep::Prior, number, neighbour) && neighbour == 0;
     navigation_[0]->setEnabled(!atBeginning);
@@ -361,17 +371,23 @@ int TfrmUser::SaveContact(int number) {
         s_.host.Message(toCp1252(windowTitle()), s_.lan.text(89), "");
         return -1;
     }
-    if (cbWertung_->currentIndex() < 0) cbWertung_->setCurrentIndex(0);
+    int rating = cbWertung_->currentIndex();
+    if (rating < 0) rating = number >= 0 && storedRating_ > 5 ? storedRating_ : 0;
 
     StatisticsStore statistics(s_.databases);
+    // A database that cannot be written keeps the dialog open with everything typed, and says why.
+    const auto failed = [this] {
+        s_.host.Message(toCp1252(windowTitle()), s_.lan.formatted(142, {s_.databases.lastError()}), "");
+        return -1;
+    };
     ContactRecord record = fieldsToRecord();
     if (number >= 0) {
         std::optional<ContactRow> existing;
-        if (!contacts_.load(number, statistics, existing) || !existing) return -1;
+        if (!contacts_.load(number, statistics, existing) || !existing) return failed();
         record.idIndex = number;
     } else {
         int duplicate = 0;
-        if (!contacts_.findDuplicate(record.strNachname, record.strVorname, duplicate)) return -1;
+        if (!contacts_.findDuplicate(record.strNachname, record.strVorname, duplicate)) return failed();
         if (duplicate > 0) {
             s_.host.Message(s_.lan.text(45), s_.lan.text(46), s_.lan.text(47));
             return -1;
@@ -384,7 +400,7 @@ int TfrmUser::SaveContact(int number) {
         pictures.thumbnail = BitmapStream(thumbnail_);
         pictures.large = BitmapStream(large_);
     }
-    if (!contacts_.save(record, pictures, cbWertung_->currentIndex(), statistics)) return -1;
+    if (!contacts_.save(record, pictures, rating, statistics)) return failed();
     photoChanged_ = false;
     if (number < 0) {
         newUserIndex_ = record.idIndex;

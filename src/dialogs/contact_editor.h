@@ -93,6 +93,7 @@ private:
     ContactStore contacts_;
     int current_ = -1;
     int newUserIndex_ = -1;
+    int storedRating_ = 0;  // the loaded contact's rating as stored
     TDateTime birthDate_ = 0;
     QImage large_;
     QImage thumbnail_;

@@ -317,7 +317,7 @@ void TfrmProperties::buildPrizePage(QWidget* page) {
         const std::size_t k = static_cast<std::size_t>(i);
         const QByteArray n = QByteArray::number(i + 1);
         lPlatzCaption_[k] = makeLabel(("lPlatzCaption" + n).constData(), QString("%1. Platz").arg(i + 1), page);
-        lPlatzCaption_[k]->setToolTip(QString::fromUtf8("Gewinn für %1.Platz").arg(i + 1));
+        lPlatzCaption_[k]->setToolTip(QString::fromUtf8("Gewinn für %1. Platz").arg(i + 1));
         edPlatz_[k] = makeField(("edPlatz" + n).constData(), defaults[i], page);
         edPlatz_[k]->setMaximumWidth(140);
         lPlatz_[k] = makeLabel(("lPlatz" + n).constData(), "", page);
@@ -461,7 +461,7 @@ void TfrmProperties::FillContactList() {
     }
     ovDatabase_->setUpdatesEnabled(true);
     selectId(ovDatabase_, remembered);
-    lCountLeft_->setText(formatted(23, ovDatabase_->count()));
+    lCountLeft_->setText(formatted(ovDatabase_->count() == 1 ? 143 : 23, ovDatabase_->count()));
 }
 
 void TfrmProperties::SortList(PropertiesPlayerList* list) {
@@ -506,8 +506,8 @@ void TfrmProperties::MoveEntry(PropertiesPlayerList* source, PropertiesPlayerLis
 }
 
 void TfrmProperties::UpdateCounters() {
-    lCountLeft_->setText(formatted(23, ovDatabase_->count()));
-    lCountRight_->setText(formatted(24, ovActive_->count()));
+    lCountLeft_->setText(formatted(ovDatabase_->count() == 1 ? 143 : 23, ovDatabase_->count()));
+    lCountRight_->setText(formatted(ovActive_->count() == 1 ? 144 : 24, ovActive_->count()));
     cbFreilose_->clear();
     for (int byes : ByesChoices(ovActive_->count())) cbFreilose_->addItem(QString::number(byes));
     if (cbFreilose_->count() > 0) cbFreilose_->setCurrentIndex(0);
@@ -523,7 +523,7 @@ void TfrmProperties::UpdatePrizes() {
     poolText_ = formatCurrency(summary.pool, separator, 2);
     lNenngeld1_->setText(formatted(25, participants));
     lNenngeld2_->setText(formatted(26, poolText_ + " " + currency));
-    lWarning_->setText(summary.overHundred ? text(27) : QString());
+    lWarning_->setText(summary.overHundred ? text(27) : summary.shareSum == 0 ? text(146) : QString());
     for (std::size_t i = 0; i < lPlatz_.size(); ++i)
         lPlatz_[i]->setText(fromCp1252(formatCurrency(summary.amounts[i], separator, 2) + currency));
 }
@@ -661,6 +661,11 @@ void TfrmProperties::btnStartClick() {
         pages_->setCurrentIndex(1);
         return;
     }
+    if (HasNegativeMoney()) {
+        message(28, text(147), QString());
+        pages_->setCurrentIndex(2);
+        return;
+    }
     UpdatePrizes();
     done(1);
 }
@@ -696,7 +701,7 @@ void TfrmProperties::btnNewContactClick() {
     rememberRow(*row);
     thumbnails_.erase(id);
     addEntry(ovDatabase_, id);
-    lCountLeft_->setText(formatted(23, ovDatabase_->count()));
+    lCountLeft_->setText(formatted(ovDatabase_->count() == 1 ? 143 : 23, ovDatabase_->count()));
 }
 
 void TfrmProperties::btnEditContactClick() {
@@ -753,22 +758,39 @@ void TfrmProperties::ImportContacts(const std::string& path) {
         QApplication::restoreOverrideCursor();
         return;
     }
-    int imported = 0;
+    int imported = 0, skipped = 0;
     if (read == ImportReadResult::WrongRoot) {
         message(38, text(39), QString());
     } else if (deps_.contacts && deps_.statistics && !people.empty()) {
-        deps_.contacts->importContacts(people, *deps_.statistics, &imported);
+        deps_.contacts->importContacts(people, *deps_.statistics, &imported, &skipped);
     }
     FillContactList();
-    if (imported == 0) message(40, text(39), QString());
-    else message(40, formatted(41, imported), text(42));
+    // The report counts what happened: persons already there are named only when there were some.
+    const QString skippedText = skipped > 0 ? formatted(145, skipped) : QString();
+    if (imported == 0) message(40, text(39), skippedText);
+    else message(40, formatted(41, imported), skippedText);
     QApplication::restoreOverrideCursor();
 }
 
 void TfrmProperties::promptField(QLineEdit* field, const QString& title) {
     if (!deps_.host) return;
     std::string value = toCp1252(field->text());
-    if (deps_.host->TextPrompt(toCp1252(title), value, false) == 1) field->setText(fromCp1252(value));
+    if (deps_.host->TextPrompt(toCp1252(title), value, false) != 1) return;
+    // Money is never negative: a typed fee or share below 0 is refused and the field keeps
+    // its value.
+    const bool money = field == edNenngeld_ || std::find(edPlatz_.begin(), edPlatz_.end(), field) != edPlatz_.end();
+    if (money && IsNegativeAmount(value)) {
+        message(28, text(147), QString());
+        return;
+    }
+    field->setText(fromCp1252(value));
+}
+
+bool TfrmProperties::HasNegativeMoney() const {
+    if (IsNegativeAmount(toCp1252(edNenngeld_->text()))) return true;
+    for (const QLineEdit* share : edPlatz_)
+        if (IsNegativeAmount(toCp1252(share->text()))) return true;
+    return false;
 }
 
 bool TfrmProperties::eventFilter(QObject* watched, QEvent* event) {

@@ -94,6 +94,8 @@ private:
     void buildPlayersPage(QWidget* page);
     void buildPrizePage(QWidget* page);
     void fillLists();
+    // True when the fee or a share is below 0.
+    bool HasNegativeMoney() const;
 
     QString text(int n) const;
     QString formatted(int n, long long number) const;

@@ -1,5 +1,7 @@
 #include "dialogs/properties_rules.h"
 
+#include <algorithm>
+
 #include <charconv>
 
 #include "base/tdatetime.h"
@@ -66,16 +68,21 @@ int ParseShare(const std::string& text) {
     return value;
 }
 
+bool IsNegativeAmount(const std::string& text) {
+    Currency amount;
+    return parseCurrency(text, amount) && amount.value < 0;
+}
+
 PrizeSummary ComputePrizeSummary(const std::string& feeText, int participants,
                                  const std::array<std::string, 5>& shareTexts) {
     PrizeSummary summary;
     Currency fee;
-    if (!parseCurrency(feeText, fee)) fee = Currency{};
+    if (!parseCurrency(feeText, fee) || fee.value < 0) fee = Currency{};
     summary.pool = fee * participants;
     std::array<int, 5> shares{};
     std::int64_t sum = 0;
     for (std::size_t i = 0; i < shares.size(); ++i) {
-        shares[i] = ParseShare(shareTexts[i]);
+        shares[i] = std::max(ParseShare(shareTexts[i]), 0);
         sum += shares[i];
     }
     summary.shareSum = static_cast<int>(sum);

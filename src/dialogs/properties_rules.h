@@ -53,6 +53,10 @@ struct PrizeSummary {
 PrizeSummary ComputePrizeSummary(const std::string& feeText, int participants,
                                  const std::array<std::string, 5>& shareTexts);
 
+// True when a fee or share field holds a number below 0 ("-10", "-0,50"); fees and shares
+// are never negative.
+bool IsNegativeAmount(const std::string& text);
+
 // A share field's whole number; 0 when it is not one.
 int ParseShare(const std::string& text);
 

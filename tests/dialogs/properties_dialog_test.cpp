@@ -60,6 +60,40 @@ TEST_F(PropertiesDialog, APlayerOfAnotherRunningTournamentIsNotedNotRefused) {
     EXPECT_EQ(d->participantIds(), std::vector<int>{hans});
 }
 
+TEST_F(PropertiesDialog, OneContactAndOneParticipantAreCountedInTheSingular) {
+    const int only = addContact("Solo", "Sam", "m");
+    auto d = makeDialog();
+    EXPECT_EQ(label(*d, "lCountLeft"), "1 Kontakt");
+    addParticipants(*d, {only});
+    EXPECT_EQ(label(*d, "lCountLeft"), "0 Kontakte");
+    EXPECT_EQ(label(*d, "lCountRight"), "1 Teilnehmer");
+}
+
+TEST_F(PropertiesDialog, NegativeMoneyIsRefusedAndZeroSharesAreExplained) {
+    std::vector<int> ids;
+    for (int i = 0; i < 6; ++i) ids.push_back(addContact("Name" + std::to_string(i), "V", "m"));
+    auto d = makeDialog();
+    addParticipants(*d, ids);
+    auto* fee = child<QLineEdit>(*d, "edNenngeld");
+    // Typed on the on-screen keyboard: refused with a message, the field keeps its value.
+    host_.answerText(1, "-10");
+    QTest::mouseClick(fee, Qt::LeftButton);
+    EXPECT_EQ(fee->text(), "9,90");
+    ASSERT_FALSE(host_.calls().empty());
+    EXPECT_EQ(host_.calls().back().message, lan_.text(147));
+    // A negative share that got into the field (a definition file) stops the start.
+    child<QLineEdit>(*d, "edPlatz2")->setText("-5");
+    const std::size_t before = host_.calls().size();
+    child<QPushButton>(*d, "btnStart")->click();
+    EXPECT_EQ(d->result(), 0) << "not started";
+    ASSERT_EQ(host_.calls().size(), before + 1);
+    EXPECT_EQ(host_.calls().back().message, lan_.text(147));
+    // All shares 0: nothing is paid, and the dialog says so.
+    for (int i = 1; i <= 5; ++i) child<QLineEdit>(*d, ("edPlatz" + std::to_string(i)).c_str())->setText("0");
+    EXPECT_EQ(label(*d, "lWarning"), QString::fromStdString(lan_.text(146)));
+    EXPECT_EQ(label(*d, "lPlatz1"), QString::fromUtf8("0,00€"));
+}
+
 TEST_F(PropertiesDialog, SortKeysAndDirections) {
     const int anna = addContact("Adler", "Anna", "w", 3);
     const int bert = addContact("Zahn", "Bert", "m", 1);
@@ -305,39 +339,42 @@ TEST_F(PropertiesDialog, DefinitionRoundTripAndSecondMachineOnly) {
     EXPECT_EQ(def.byes, 6);
 }
 
-TEST_F(PropertiesDialog, ImportSkipsSurnamesThatExist) {
+TEST_F(PropertiesDialog, ImportSkipsKnownPersonsButNotTheirFamilies) {
     addContact("Maier", "Josef", "m");
     addContact("huber", "Anna", "w");
     auto d = makeDialog();
     std::ofstream(path("import.xml"), std::ios::binary)
         << "<NewDataSet><Spieler><Name>Maier</Name><Vorname>Karl</Vorname></Spieler>"
-           "<Spieler><Name>HUBER</Name><Vorname>Eva</Vorname></Spieler>"
+           "<Spieler><Name>HUBER</Name><Vorname>anna</Vorname></Spieler>"
            "<Spieler><Name>Lang</Name><Vorname>Lisa</Vorname><Geschlecht>false</Geschlecht></Spieler>"
            "<Spieler><Name>Kurz</Name><Vorname>Kai</Vorname><Geschlecht>TRUE</Geschlecht></Spieler></NewDataSet>";
     d->ImportContacts(path("import.xml"));
+    // Karl Maier joins his family; Anna Huber is there already and is counted as skipped.
     ASSERT_EQ(host_.calls().size(), 1u);
     EXPECT_EQ(host_.calls()[0].caption, lan_.text(40));
-    EXPECT_EQ(host_.calls()[0].message, lan_.formatted(41, {2}));
-    EXPECT_EQ(d->contactListIds().size(), 4u);
-    EXPECT_EQ(label(*d, "lCountLeft"), "4 Kontakte");
+    EXPECT_EQ(host_.calls()[0].message, lan_.formatted(41, {3}));
+    EXPECT_EQ(host_.calls()[0].description, lan_.formatted(145, {1}));
+    EXPECT_EQ(d->contactListIds().size(), 5u);
+    EXPECT_EQ(label(*d, "lCountLeft"), "5 Kontakte");
     std::vector<ContactRow> all;
     ASSERT_TRUE(contacts_.listAll(all));
-    ASSERT_EQ(all.size(), 4u);
-    EXPECT_EQ(all[2].contact.strNachname, "Lang");
-    EXPECT_EQ(all[2].contact.strGeschlecht, "w");
-    EXPECT_EQ(all[3].contact.strGeschlecht, "m");
-    EXPECT_TRUE(all[3].statistics.hasRow);
+    ASSERT_EQ(all.size(), 5u);
+    EXPECT_EQ(all[3].contact.strNachname, "Lang");
+    EXPECT_EQ(all[3].contact.strGeschlecht, "w");
+    EXPECT_EQ(all[4].contact.strGeschlecht, "m");
+    EXPECT_TRUE(all[4].statistics.hasRow);
 
     // The same file again imports nothing; a file of another kind is reported as such.
     d->ImportContacts(path("import.xml"));
     EXPECT_EQ(host_.calls().back().caption, lan_.text(40));
     EXPECT_EQ(host_.calls().back().message, lan_.text(39));
+    EXPECT_EQ(host_.calls().back().description, lan_.formatted(145, {4}));
     std::ofstream(path("settings.xml"), std::ios::binary) << "<Settings><Spieler><Name>Neu</Name></Spieler></Settings>";
     d->ImportContacts(path("settings.xml"));
     ASSERT_GE(host_.calls().size(), 4u);
     EXPECT_EQ(host_.calls()[host_.calls().size() - 2].caption, lan_.text(38));
     ASSERT_TRUE(contacts_.listAll(all));
-    EXPECT_EQ(all.size(), 4u);
+    EXPECT_EQ(all.size(), 5u);
 }
 
 TEST_F(PropertiesDialog, ContactButtonsActOnTheFocusList) {

@@ -165,6 +165,59 @@ TEST_F(UserEditor, NavigationSavesFirstAndStopsOnAFailedSave) {
     EXPECT_FALSE(dlg->LoadContact(999));
 }
 
+TEST_F(UserEditor, ANewContactHasNoNavigationAndIsOnlySavedByOK) {
+    store("Anton", "Alt");
+    auto dlg = editor();
+    for (const char* name : {"btnNavFirst", "btnNavPrior", "btnNavNext", "btnNavLast"})
+        EXPECT_TRUE(dlg->findChild<QPushButton*>(name)->isHidden()) << name;
+    field(*dlg, "edNachname")->setText("Neu");
+    click(*dlg, "btnCancel");
+    EXPECT_EQ(dlg->NewUserIndex(), -1) << "cancelled: nothing new";
+    std::vector<ContactRow> all;
+    ASSERT_TRUE(contacts.listAll(all));
+    EXPECT_EQ(all.size(), 1u);
+    // A stored contact can be browsed.
+    auto stored = editor();
+    ASSERT_TRUE(stored->LoadContact(all[0].contact.idIndex));
+    EXPECT_FALSE(stored->findChild<QPushButton*>("btnNavNext")->isHidden());
+}
+
+TEST_F(UserEditor, AStoredRatingBeyondTheListIsKeptAndMoneyFollowsTheLanguage) {
+    const int id = store("Anton", "Alt");
+    ASSERT_TRUE(dbs.db().exec("UPDATE main.tblUser SET dwWertung = 7, cGewinn = 1234.5, cEingezahlt = 9.9 WHERE idxUserID = " +
+                              std::to_string(id)));
+    for (int language : {0, 1}) {
+        ASSERT_TRUE(lan.loadLanguage(kLanguageFolder + (language == 0 ? "rizazive.de" : "rizazive.en")));
+        auto dlg = editor(language);
+        ASSERT_TRUE(dlg->LoadContact(id));
+        const QString won = dlg->findChild<QLabel*>("lMoneyOutValue")->text();
+        EXPECT_EQ(won, language == 0 ? QString::fromUtf8("1234,50 €") : QString::fromUtf8("€1234.50")) << language;
+        field(*dlg, "edOrt")->setText("Graz");
+        ASSERT_EQ(dlg->SaveContact(id), id);
+        EXPECT_EQ(row(id)->statistics.dwWertung, 7) << "kept as stored";
+    }
+    // What the operator picks is what is saved.
+    auto dlg = editor();
+    ASSERT_TRUE(dlg->LoadContact(id));
+    list(*dlg, "cbWertung")->pick(3);
+    ASSERT_EQ(dlg->SaveContact(id), id);
+    EXPECT_EQ(row(id)->statistics.dwWertung, 3);
+}
+
+TEST_F(UserEditor, ADatabaseThatCannotBeWrittenKeepsTheDialogOpenAndSaysWhy) {
+    const int id = store("Anton", "Alt");
+    ASSERT_TRUE(dbs.db().exec("CREATE TEMP TRIGGER refuse BEFORE UPDATE ON contacts.tblUser "
+                              "BEGIN SELECT RAISE(FAIL, 'disk full'); END"));
+    auto dlg = editor();
+    ASSERT_TRUE(dlg->LoadContact(id));
+    field(*dlg, "edOrt")->setText("Linz");
+    click(*dlg, "btnOK");
+    EXPECT_EQ(dlg->result(), 0) << "stays open";
+    EXPECT_EQ(field(*dlg, "edOrt")->text(), "Linz");
+    ASSERT_FALSE(host.calls().empty());
+    EXPECT_NE(host.calls().back().message.find("disk full"), std::string::npos) << host.calls().back().message;
+}
+
 TEST_F(UserEditor, NewCountryComesFirstAndIsListedNextTime) {
     auto dlg = editor();
     TouchPickList* land = list(*dlg, "cbLand");

@@ -12,7 +12,7 @@
 namespace rz {
 namespace {
 
-constexpr int kTextCount = 142;
+constexpr int kTextCount = 148;
 const std::string kLanguageDir = RIZAZIVE_LANGUAGE_DIR;
 const char* const kFiles[] = {"rizazive.de", "rizazive.en"};
 
@@ -40,6 +40,10 @@ const std::map<int, std::vector<std::string>> kPlaceholders = {
     {127, {"%s", "%s"}},  // package file, problem
     {129, {"%s", "%s"}},  // file, reason
     {130, {"%s"}}, // tournament name
+    {142, {"%s"}}, // the database's reason
+    {143, {"%d"}}, // contact count (one)
+    {144, {"%d"}}, // participant count (one)
+    {145, {"%d"}}, // persons skipped by an import
     {132, {"%s"}}, // money amount
     {134, {"%s"}}, // tournament winner
 };
