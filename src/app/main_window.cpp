@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include "app/key_mapping.h"
+#include "app/late_entry_flows.h"
 #include "host/screen_area.h"
 
 #include <QPointer>
@@ -30,6 +31,10 @@ TfrmMain::TfrmMain(const CommandLine& commandLine, Tdata::Options options)
     input_ = std::make_unique<InputDispatcher>(*data_, hostDialogs_);
     input_->hooks().close = [this] { window_->close(); };
     input_->hooks().newTournament = [this] { dialogFlows_.NewTournament(); };
+    auto playerChoice = std::make_shared<QtPlayerChoiceDialog>(*data_);
+    auto lateEntries = std::make_shared<LateEntryFlows>(*data_, *playerChoice);
+    input_->hooks().addPlayers = [playerChoice, lateEntries](int entry) { return lateEntries->RunMenuEntry(entry); };
+    input_->hooks().addPlayersAlone = [playerChoice, lateEntries] { lateEntries->ShowAlone(); };
     input_->hooks().stampLastGame = [this](PGameItem game) { data_->StampLastGame(game); };
     input_->hooks().resetStatistics = [this] {
         data_->ResetStatistics();
