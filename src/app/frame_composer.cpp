@@ -2,6 +2,7 @@
 
 #include "app/tdata.h"
 #include "engine/game.h"
+#include "views/screen_texts.h"
 
 namespace rz {
 
@@ -12,10 +13,18 @@ TreeBounds targetBounds(const TGame& t) {
     TreeBounds bounds;
     for (const auto& round : t.FRounds)
         for (const auto& g : round->Games)
-            if (g->Visible && g->TargetAlpha > 0)
-                bounds.Add(g->TargetX, g->TargetY, static_cast<float>(kBoxWidth), static_cast<float>(kBoxHeight));
+            if (g->Visible && g->TargetAlpha > 0) {
+                // A standings card's medal reaches 10 left of and 14 above its box.
+                const float medal = g->TargetDetail < 1 ? 1.0f : 0.0f;
+                bounds.Add(g->TargetX - 10 * medal, g->TargetY - 14 * medal, static_cast<float>(kBoxWidth) + 10 * medal,
+                           static_cast<float>(kBoxHeight) + 14 * medal);
+            }
     return bounds;
 }
+
+// A tab's name lies between its left end and the close icon at +144.
+constexpr int kTabNameCentre = 76;
+constexpr float kTabNameRoom = 128;
 
 }  // namespace
 
@@ -24,7 +33,8 @@ void Tdata::ComposeFrame() {
     // The tree area starts below the machine rows, however many there are now.
     view.SetMachineRows(engine->Automaten().Count());
     // Home fits the shown tree into the tree area.
-    if (view.fitPending) {
+    // A Home pressed while the view fades to a tournament fits that tournament once shown.
+    if (view.fitPending && !(view.transitionActive && view.fadingOut)) {
         if (const TGame* shownGame = engine->Game(engine->FShowGame))
             view.FitTree(targetBounds(*shownGame));
         view.fitPending = false;
@@ -136,7 +146,11 @@ void Tdata::DrawTabBarAndSideButtons() {
             font.SetColor(1, 1, 1, 1);
         const int y = shown ? 562 : 570;
         s0.DrawAt(x, y, 9);
-        font.TextOutAt(x + 90, y + 8, 2, engine->FGames[static_cast<std::size_t>(i)]->FName);
+        // The name is centred in the room left of the close icon, cut to it.
+        char fitted[320];
+        const std::string& name = engine->FGames[static_cast<std::size_t>(i)]->FName;
+        font.TextOut(ElideText(font, name, kTabNameRoom, fitted), 2, static_cast<float>(x + kTabNameCentre),
+                     static_cast<float>(y + 8));
         s0.DrawAt(x + 144, y + 8, 16);
         s0.DrawAt(x, y, 10);
     }

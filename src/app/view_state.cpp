@@ -39,8 +39,7 @@ void ViewState::FitTree(const TreeBounds& bounds) {
     if (fits(0, homeX, homeY)) {
         zoom = 0;
     } else {
-        // The top left corner of the tree at the top left corner of the area, at the first
-        // zoom level where the rest fits too.
+        // The first zoom level at which the whole tree fits.
         float z = 0;
         for (; z < kMaxFitZoom; z += 10) {
             const float s = TreeScale(z);
@@ -50,7 +49,9 @@ void ViewState::FitTree(const TreeBounds& bounds) {
         }
         zoom = z;
         const float s = TreeScale(z);
-        targetX = (areaLeft - 400) / s + 400 - bounds.left;
+        // Centred across the area when narrower than it, at the top of the area.
+        const float spare = std::max(0.0f, (areaRight - areaLeft) - (bounds.right - bounds.left) * s);
+        targetX = (areaLeft + spare / 2 - 400) / s + 400 - bounds.left;
         targetY = (areaTop - 300) / s + 300 - bounds.top;
     }
     cameraDistance = CameraDistanceFor(zoom);
@@ -73,7 +74,7 @@ float ViewState::CameraDistanceFor(float z) {
     if (z >= 0 && z <= 50) return 300 - z;
     if (z >= 60 && z <= 200) return 280 - z / 2;
     // Only Home's fitting goes beyond 200: there presses map onto the tree as it is drawn.
-    if (z > 200 && z <= kMaxFitZoom) return 300 / TreeScale(z);
+    if (z > 200 && z <= kMaxFitZoom) return 300 * TreeScale(z);
     return 300;
 }
 

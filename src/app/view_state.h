@@ -114,8 +114,9 @@ struct ViewState {
     // top there.
     void SetMachineRows(int machines);
     // Chooses the smallest zoom level at which the tree `bounds` fits into the tree area and
-    // the pan that puts it there; at home pan and no zoom when it fits as it is. A tree too
-    // large even for the farthest zoom keeps its top left corner in view.
+    // the pan that puts it there, at the top of the area and centred across it; at home pan
+    // and no zoom when it fits as it is. A tree too large even for the farthest zoom keeps
+    // its top left corner in view.
     void FitTree(const TreeBounds& bounds);
     // The screen scale of the tree at a zoom level, and a tree point's screen position.
     static float TreeScale(float zoom) { return 300.0f / (kTreeDepth + zoom + kEyeDistance); }

@@ -31,11 +31,17 @@ void fill(Picture& holder, PPlayerItem p, const LargePictureLoader& loader) {
 bool shows(const Picture& holder, int id) { return !holder.Empty() && holder.Tag == id; }
 
 // The photo frame and the picture beside a name; left side tilted one way, right side the other.
-void drawPhoto(RenderSurface& surface, Picture& holder, float frameX, float frameY, float picX, float picY, float angle) {
-    if (surface.SheetCount() > 1) surface.Sheet(1).DrawRotated(11, frameX, frameY, 0.5f, 0.5f, 0.75f, 0.75f, angle);
+// `k` shrinks the photo: 1 for the single row, whose photos hang below the banner over the
+// tree; smaller under several rows, so a photo stays within its own row.
+void drawPhoto(RenderSurface& surface, Picture& holder, float frameX, float frameY, float picX, float picY, float angle,
+               float k = 1) {
+    if (surface.SheetCount() > 1) surface.Sheet(1).DrawRotated(11, frameX, frameY, 0.5f, 0.5f, 0.75f * k, 0.75f * k, angle);
     if (holder.surface() != &surface) holder.setSurface(&surface);
-    holder.DrawRotated(picX, picY, 0.5f, 0.5f, 0.18f, 0.18f, angle);
+    holder.DrawRotated(picX, picY, 0.5f, 0.5f, 0.18f * k, 0.18f * k, angle);
 }
+
+// The photo scale under several machine rows: the frame (88 units at 0.75) fits one row.
+constexpr float kRowPhotoScale = 0.4f;
 
 bool hasPhoto(const Picture& now, const Picture& next, PPlayerItem p) {
     return p && p->ID >= 1 && (shows(now, p->ID) || shows(next, p->ID));
@@ -47,34 +53,44 @@ struct NameRoom {
     float right = 0;
 };
 
-NameRoom roomFor(float machineNameEnd, bool leftPhoto, bool rightPhoto) {
+NameRoom roomFor(float machineNameEnd, bool leftPhoto, bool rightPhoto, float k = 1) {
     NameRoom room;
-    room.left = kRestCentre - 20 - (machineNameEnd + kGap) - (leftPhoto ? kPhotoRoom : 0);
-    room.right = 800 - kRightMargin - (kRestCentre + 20) - (rightPhoto ? kPhotoRoom : 0);
+    room.left = kRestCentre - 20 - (machineNameEnd + kGap) - (leftPhoto ? kPhotoRoom * k : 0);
+    room.right = 800 - kRightMargin - (kRestCentre + 20) - (rightPhoto ? kPhotoRoom * k : 0);
     if (room.left < 0) room.left = 0;
     return room;
 }
 
 void drawPairing(RenderSurface& surface, TitlePictures& pics, const ScreenTexts& texts, PGameItem game, float x,
-                 float y, float machineNameEnd) {
+                 float y, float machineNameEnd, bool severalRows) {
     if (surface.SheetCount() > 1) surface.Sheet(1).SetColor(1, 1, 1, 1);
     if (!game) return;
     char buffer[320];
     surface.Font(0).TextOut("vs", 2, x, y + 8);
+    // One row: the photos hang below the banner at their fixed heights. Several rows: each
+    // photo stays in the row of its player, smaller.
+    const float k = severalRows ? kRowPhotoScale : 1;
+    const float top = severalRows ? y : 0;
     const NameRoom room = roomFor(machineNameEnd, hasPhoto(pics.p11, pics.p21, game->Player1),
-                                  hasPhoto(pics.p12, pics.p22, game->Player2));
+                                  hasPhoto(pics.p12, pics.p22, game->Player2), k);
     BitmapFont& font = surface.Font(1);
     if (PPlayerItem p = game->Player1) {
         const float w = font.TextOut(ElideText(font, texts.PlayerName(*p), room.left, buffer), 1, x - 20, y);
         if (p->ID >= 1)
             for (Picture* holder : {&pics.p11, &pics.p21})
-                if (shows(*holder, p->ID)) drawPhoto(surface, *holder, x - 88 - w, 10, x - 78 - w, 15, 10);
+                if (shows(*holder, p->ID)) {
+                    const float edge = x - 20 - w;  // the name's left end
+                    drawPhoto(surface, *holder, edge - 8 - 60 * k, top + 10 * k, edge - 8 - 50 * k, top + 15 * k, 10, k);
+                }
     }
     if (PPlayerItem p = game->Player2) {
         const float w = font.TextOut(ElideText(font, texts.PlayerName(*p), room.right, buffer), 0, x + 20, y);
         if (p->ID >= 1)
             for (Picture* holder : {&pics.p12, &pics.p22})
-                if (shows(*holder, p->ID)) drawPhoto(surface, *holder, x + 28 + w, -1, x + 36 + w, 8, -10);
+                if (shows(*holder, p->ID)) {
+                    const float edge = x + 20 + w;  // the name's right end
+                    drawPhoto(surface, *holder, edge + 8, top - 1 * k, edge + 8 + 8 * k, top + 8 * k, -10, k);
+                }
     }
 }
 
@@ -185,8 +201,10 @@ void DrawMachineBanner(RenderSurface& surface, TRizaZive& engine, TitlePictures&
             surface.Font(1).TextOut(ElideText(surface.Font(1), line, room, fitted), 2, kRestCentre, static_cast<float>(y));
         } else if (!active || !active->Tournament || active->Tournament->FRunning) {
             m.AnimateTitle();
-            drawPairing(surface, pictures, texts, m.FShownGame, m.FSlidePos - 400, static_cast<float>(y), nameEnd);
-            drawPairing(surface, pictures, texts, m.FIncomingGame, m.FSlidePos + 400, static_cast<float>(y), nameEnd);
+            drawPairing(surface, pictures, texts, m.FShownGame, m.FSlidePos - 400, static_cast<float>(y), nameEnd,
+                        count > 1);
+            drawPairing(surface, pictures, texts, m.FIncomingGame, m.FSlidePos + 400, static_cast<float>(y), nameEnd,
+                        count > 1);
         }
         // Otherwise the machine still holds the last match of another tournament that is
         // over: its row shows only its name here.

@@ -49,7 +49,8 @@ struct BannerContext {
 // The machine banner across the top: one 36-unit row per machine, with the pairing it plays
 // sliding in. On the tab of an ended tournament its machines show that tournament's winner;
 // a machine still holding the last match of another, ended tournament shows only its name.
-// Names are cut to the room beside the machine's name and the title photos.
+// Names are cut to the room beside the machine's name and the title photos. With one row the
+// title photos hang below the banner; with several each stays within its player's row.
 inline constexpr int kMachineRowHeight = 36;
 
 void DrawMachineBanner(RenderSurface& surface, TRizaZive& engine, TitlePictures& pictures, const BannerContext& context);

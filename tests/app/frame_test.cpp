@@ -169,6 +169,9 @@ TEST(ViewState, ZoomStepsAndCameraDistance) {
     EXPECT_EQ(ViewState::CameraDistanceFor(50), 250);
     EXPECT_EQ(ViewState::CameraDistanceFor(60), 250);
     EXPECT_EQ(ViewState::CameraDistanceFor(55), 300);
+    // Beyond the wheel's 200, where only Home's fitting goes, presses map onto the tree as drawn.
+    EXPECT_NEAR(ViewState::CameraDistanceFor(210), 300 * ViewState::TreeScale(210), 1e-3);
+    EXPECT_NEAR(ViewState::CameraDistanceFor(210), ViewState::CameraDistanceFor(200), 10);
 }
 
 TEST(Menu, ThreeEntriesDrawOnTheirRowsAndHitStrictly) {

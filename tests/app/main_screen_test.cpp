@@ -134,6 +134,13 @@ TEST_F(MainScreen, TitlePlayersPhotosAreDrawnBesideTheirNamesInTheBanner) {
             for (const Picture* h : holders) photos += c.owner == h;
     EXPECT_GE(photos, 2) << "both players of the pairing the last row took up";
     EXPECT_EQ(recorder.findSprites(1, 11).size(), static_cast<std::size_t>(photos)) << "each photo in its frame";
+    // Under two rows a photo stays within the row of its player.
+    for (const auto* frame : recorder.findSprites(1, 11)) {
+        EXPECT_LE(frame->sprite.scaleY * 88, 36);
+        const int row = static_cast<int>((frame->sprite.y + 4) / 36);  // a tilted frame starts a little higher
+        EXPECT_LE(frame->sprite.y + frame->sprite.scaleY * 88, 36.0f * static_cast<float>(row + 1) + 4)
+            << frame->sprite.x << "," << frame->sprite.y << " scale " << frame->sprite.scaleY;
+    }
 }
 
 TEST_F(MainScreen, LongNamesAreCutBeforeTheyReachTheMachineName) {
@@ -235,7 +242,7 @@ TEST_F(MainScreen, ACardWhosePlayerIsUnknownSaysSo) {
 // The words of the other language that must never show.
 bool foreign(const std::string& text, int language) {
     static const char* const kGermanWords[] = {"Freilos", "FINALE", "Sieger", "Platz", "Zweite", "Letzter", "unbekannt"};
-    static const char* const kEnglishWords[] = {"Place", "place", "Second Chance", "Winner", "Bye", "SEMI", "QUARTER",
+    static const char* const kEnglishWords[] = {"Place", "place", "Second Chance", "Winner", "Bye",
                                                 "FINAL ", "unknown"};
     if (language == kEnglish) {
         for (const char* w : kGermanWords)
@@ -278,7 +285,7 @@ TEST_F(MainScreen, EachLanguageShowsOnlyItsOwnTexts) {
         // The stored captions were all drawn, translated.
         const bool de = language == kGerman;
         for (const char* caption : {de ? "FINALE" : "FINAL", de ? "Um Platz 3" : "Third place",
-                                    de ? "Zweite Chance" : "Second Chance", de ? "\xBD FINALE" : "SEMI-FINAL"}) {
+                                    de ? "Zweite Chance" : "Second Chance", de ? "\xBD FINALE" : "\xBD FINAL"}) {
             bool found = false;
             for (const std::string& text : seen) found |= text.ends_with(std::string(" ") + caption);
             EXPECT_TRUE(found) << caption;

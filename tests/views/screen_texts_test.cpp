@@ -16,8 +16,8 @@ ScreenTexts english() {
     t.money = "\x80%s";
     t.decimalSeparator = '.';
     t.final = "FINAL";
-    t.semiFinal = "SEMI-FINAL";
-    t.quarterFinal = "QUARTER-FINAL";
+    t.semiFinal = "\xBD FINAL";
+    t.quarterFinal = "\xBC FINAL";
     t.thirdPlace = "Third place";
     return t;
 }
@@ -28,8 +28,8 @@ TEST(ScreenTexts, StoredCaptionsAndTheByeAreTranslatedWhenDrawn) {
         const char* stored;
         const char* shown;
     };
-    for (const Row& r : {Row{kCaptionFinal, "FINAL"}, Row{kCaptionSemiFinal, "SEMI-FINAL"},
-                         Row{kCaptionQuarterFinal, "QUARTER-FINAL"}, Row{kCaptionThirdPlace, "Third place"},
+    for (const Row& r : {Row{kCaptionFinal, "FINAL"}, Row{kCaptionSemiFinal, "\xBD FINAL"},
+                         Row{kCaptionQuarterFinal, "\xBC FINAL"}, Row{kCaptionThirdPlace, "Third place"},
                          Row{kCaptionSecondChance, "Second Chance"}, Row{"Freitagsturnier", "Freitagsturnier"},
                          Row{"", ""}})
         EXPECT_EQ(en.Caption(r.stored), r.shown) << r.stored;
