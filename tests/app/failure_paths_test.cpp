@@ -190,20 +190,8 @@ TEST_F(FailurePaths, StatisticsOfALockedDatabaseWaitOnDiskAndAreBookedWhenItIsFr
     // A restart while it is still locked finds the ending again.
     lock.reset();
     lock = std::make_unique<ForeignLock>(dartFile());
-    input.reset();
-    data.reset();
-    {
-        // Opening needs no write lock: a started program runs beside the other one.
-        Tdata::Options options;
-        options.programFolder = folder.string();
-        options.clock = &clock;
-        data = std::make_unique<Tdata>(options);
-        ASSERT_TRUE(data->StartupError().empty()) << data->StartupError();
-        fillTestLists(data->surface);
-        recorder.setSurface(&data->surface);
-        data->surface.setBackend(&recorder);
-        input = std::make_unique<InputDispatcher>(*data, dialogs);
-    }
+    // Opening needs no write lock: a program starts beside the other one.
+    restart();
     EXPECT_EQ(data->pendingEndings.Count(), 1u);
     frames(1);
     EXPECT_EQ(gamesBooked(), std::vector<int>(8, 0));

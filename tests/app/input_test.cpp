@@ -222,8 +222,19 @@ TEST_F(Input, KeysFollowTheirOrderAndPasswordsGuardTheFlows) {
 }
 
 TEST_F(Input, TheLadderButtonsShowAnEmptyLadderWithItsHeading) {
-    InputDispatcher& in = dispatcher();
+    // The best-of view is drawn from the databases: the program's own start.
+    Tdata::Options options;
+    options.programFolder = folder.string();
+    options.clock = &clock;
+    data = std::make_unique<Tdata>(options);
+    ASSERT_TRUE(data->StartupError().empty()) << data->StartupError();
+    fillTestLists(data->surface);
+    recorder.setSurface(&data->surface);
+    data->surface.setBackend(&recorder);
+    input = std::make_unique<InputDispatcher>(*data, dialogs);
+    InputDispatcher& in = *input;
     data->view.LayoutTabBar(data->settings.Buttons);
+    data->view.FillSideButtons();
     data->engine->FShowGame = kBestOfView;
     data->view.transitionActive = false;
     data->view.transitionLevel = 1;
@@ -231,7 +242,7 @@ TEST_F(Input, TheLadderButtonsShowAnEmptyLadderWithItsHeading) {
         for (auto& b : data->view.sideButtons)
             if (b.kind == kind) {
                 b.x = 0;
-                in.PointerDown(10, b.y + 10);
+                in.PointerDown(10, b.y + 30);  // the middle: the boxes overlap at their edges
             }
         ASSERT_TRUE(data->view.ladderMode);
         frames(1);
@@ -250,7 +261,14 @@ TEST_F(Input, NoMenuEntryButtonOrKeyDoesNothing) {
     in.hooks().resetStatistics = [&] { ++hooksCalled; };
     in.hooks().loadRanking = [&](const char*) { ++hooksCalled; };
     data->view.LayoutTabBar(data->settings.Buttons);
-    for (auto& b : data->view.sideButtons) b.x = b.active ? 0 : b.x;
+    data->view.FillSideButtons();
+    int sideButtons = 0;
+    for (auto& b : data->view.sideButtons)
+        if (b.active) {
+            b.x = 0;  // slid in
+            ++sideButtons;
+        }
+    ASSERT_EQ(sideButtons, 4);
     tournament("Abend");
 
     // What an operator could notice: a dialog, a message, a hook, the view or a menu changing.
@@ -299,7 +317,7 @@ TEST_F(Input, NoMenuEntryButtonOrKeyDoesNothing) {
     for (const TdgMenuItem& item : data->tournamentMenu.Items())
         expectSomething("tournament menu entry " + item.text, [&] { pressMenuEntry(data->tournamentMenu, item.id); });
     for (const SideButton& b : data->view.sideButtons)
-        if (b.active) expectSomething("side button " + std::to_string(b.kind), [&] { in.PointerDown(b.x + 10, b.y + 10); });
+        if (b.active) expectSomething("side button " + std::to_string(b.kind), [&] { in.PointerDown(b.x + 10, b.y + 30); });
     for (const TabBarButton& b : data->view.tabBar)
         if (b.active) expectSomething("tab bar button " + std::to_string(b.kind), [&] { in.PointerDown(b.x + 20, 580); });
     // The tab pressed twice in quick succession: add players.

@@ -144,7 +144,7 @@ TEST_F(MainScreen, TitlePlayersPhotosAreDrawnBesideTheirNamesInTheBanner) {
 }
 
 TEST_F(MainScreen, LongNamesAreCutBeforeTheyReachTheMachineName) {
-    Tdata& d = makeIn(kGerman, 2);
+    makeIn(kGerman, 2);
     const std::string longName = "Hintermoser-Schwarzenberger-Oberleitner Maximilian Johann";
     start("Cup", 8, false, {0, 1}, std::vector<std::string>(8, longName));
     show(0);
@@ -166,7 +166,7 @@ TEST_F(MainScreen, LongNamesAreCutBeforeTheyReachTheMachineName) {
 }
 
 TEST_F(MainScreen, OnATournamentsTabTheBannerNamesThatTournamentsWinner) {
-    Tdata& d = makeIn(kGerman, 2);
+    makeIn(kGerman, 2);
     TGame& ended = start("Erstes", 6, false, {0});
     playToEnd();
     ASSERT_FALSE(ended.FRunning);
@@ -226,7 +226,7 @@ TEST_F(MainScreen, StandingsCardsShowThePrizeMoneyInTheLanguagesFormatAndTheirNa
 }
 
 TEST_F(MainScreen, ACardWhosePlayerIsUnknownSaysSo) {
-    Tdata& d = makeIn(kEnglish, 1);
+    makeIn(kEnglish, 1);
     TGame& t = start("Cup", 8, false, {0});
     PGameItem g = t.FindGame(1);
     for (auto& round : t.FRounds)
