@@ -9,13 +9,11 @@
 #include "base/clock.h"
 #include "base/random.h"
 #include "engine/automat.h"
+#include "engine/best_of.h"
 #include "engine/game.h"
 #include "engine/model.h"
 
 namespace rz {
-
-// A cell of a best-of list; the lists themselves are held by the best-of operations.
-struct TTopPlayerItem;
 
 // The tournament engine: the venue's machines and up to three knockout tournaments.
 // It draws nothing; it reports through its events, each optional (unset events are skipped).
@@ -47,6 +45,8 @@ public:
     std::vector<std::unique_ptr<TGame>> FGames;
     std::string FtxtFreilos = "Freilos";
     bool FAutSwitchToActiveGame = false;
+    // The men's and the women's best-of lists with the pending best-of game.
+    TBestOf FBest{*this};
 
     TdgOnDrawItem OnDrawItem;
     TdgOnItemInfo OnActiveItemChange;
