@@ -1,0 +1,240 @@
+#include "app/ladder_flows.h"
+
+#include <cmath>
+#include <optional>
+
+#include "app/operator_flows.h"
+#include "app/tdata.h"
+#include "db/best_of_store.h"
+#include "db/challenge_store.h"
+#include "db/game_end.h"
+#include "views/best_of_view.h"
+
+namespace rz {
+
+namespace {
+
+// The language text that reports places that could not be stored.
+constexpr int kRanksNotSaved = 148;
+
+const MonthNames& MonthsOf(const Tdata& d) {
+    return d.languageIndex == 0 ? germanShortMonthNames() : englishShortMonthNames();
+}
+
+}  // namespace
+
+int InactivityDays(int decAfter) {
+    switch (decAfter) {
+        case 1: return 7;
+        case 2: return 14;
+        case 3: return 30;
+        case 4: return 60;
+        case 5: return 90;
+        default: return 0;
+    }
+}
+
+int ChallengeExpiryDays(int decAfter) {
+    static constexpr int kDays[] = {7, 14, 30, 60, 90};
+    if (decAfter < 0) return -1;
+    return decAfter < 5 ? kDays[decAfter] : 7;
+}
+
+LadderFlows::LadderFlows(Tdata& data) : d_(data) {
+    TRizaZive& engine = *d_.engine;
+    engine.OnDrawBestItem = [this](TRizaZive&, TTopPlayerItem& item) {
+        DrawBestCell(d_.surface, item, d_.view.panX, d_.view.panY, d_.view.transitionLevel);
+    };
+    engine.OnAllowBestGame = [this](TRizaZive&, bool& allow) { AllowBestGame(allow); };
+    // Inside a reordering the caller holds one transaction around all of these.
+    engine.OnBestRangRefresh = [this](TRizaZive&, TTopPlayerItem& item) {
+        if (d_.statistics && !d_.statistics->setRank(item.Player.UserID, item.Player.Rank)) rankWriteFailed_ = true;
+    };
+    engine.OnGetChallengeCount = [this](TRizaZive&, int id, int& value) {
+        if (d_.statistics) ChallengeStore(d_.databases).count(id, value);
+    };
+    previousTitle_ = engine.OnTitlePlayerChange;
+    engine.OnTitlePlayerChange = [this](TRizaZive& sender, PGameItem item, std::uint8_t part) {
+        if (!item && part == TRizaZive::kTitleBestPair) RefreshPairing();
+        if (previousTitle_) previousTitle_(sender, item, part);
+    };
+    engine.FBest.FMonthNames = &MonthsOf(d_);
+    Report(Build());
+}
+
+LadderFlows::~LadderFlows() {
+    TRizaZive& engine = *d_.engine;
+    engine.OnDrawBestItem = nullptr;
+    engine.OnAllowBestGame = nullptr;
+    engine.OnBestRangRefresh = nullptr;
+    engine.OnGetChallengeCount = nullptr;
+    engine.OnTitlePlayerChange = previousTitle_;
+    d_.pendingBestOf = nullptr;
+}
+
+void LadderFlows::Connect(OperatorFlowHooks& hooks) {
+    hooks.challengeSelection = [this](int x, int y) { return ChallengeSelection(x, y); };
+    hooks.challengeAllowed = [this] { return ChallengeAllowed(); };
+    hooks.hasPendingBestOf = [this] { return HasPendingBestOf(); };
+    hooks.bestOfResult = [this](int side) { BestOfResult(side); };
+    hooks.resetBestMarks = [this] { ResetBestMarks(); };
+    hooks.setBestViewMode = [this](int mode) { SetBestViewMode(mode); };
+}
+
+bool LadderFlows::Build() {
+    TBestOf& best = d_.engine->FBest;
+    const bool hadPending = best.HasPendingGame();
+    best.ClearBest();
+    bool ok = true;
+    if (d_.statistics) {
+        BestOfStore store(d_.databases);
+        std::vector<TTopPlayer> players;
+        if (d_.settings.TopMale.Enabled) {
+            ok = store.buildList("m", TBestOf::ListSize(d_.settings.TopMale.Count), MonthsOf(d_), players) && ok;
+            for (const TTopPlayer& p : players) best.AddMaleBest(p);
+        }
+        if (d_.settings.TopFemale.Enabled) {
+            ok = store.buildList("w", TBestOf::ListSize(d_.settings.TopFemale.Count), MonthsOf(d_), players) && ok;
+            for (const TTopPlayer& p : players) best.AddFemaleBest(p);
+        }
+        best.RefreshChallengeCounts();
+    }
+    best.LayoutBest();
+    if (hadPending) PairChanged();
+    return ok;
+}
+
+bool LadderFlows::ChallengeSelection(int x, int y) { return d_.engine->FBest.TouchBestCell(x, y) != nullptr; }
+
+bool LadderFlows::ChallengeAllowed() const { return d_.engine->FBest.PendingAllowed(); }
+
+bool LadderFlows::HasPendingBestOf() const { return d_.engine->FBest.HasPendingGame(); }
+
+void LadderFlows::AllowBestGame(bool& allow) {
+    TBestOf& best = d_.engine->FBest;
+    if (!best.FChallenge || !best.FChallenger || !best.FChallenged) return;
+    // Both players are at the venue: the game is played at once, and both played today.
+    allow = true;
+    const TDateTime now = d_.clock->now();
+    const int a = best.FChallenger->Player.UserID, b = best.FChallenged->Player.UserID;
+    if (d_.statistics) {
+        BusyTimeoutScope shortWait(d_.databases.db(), Tdata::kFrameLoopBusyMs);
+        StampLastGame(*d_.statistics, a, b, now);
+    }
+    best.SetLastGameText(a, now);
+    best.SetLastGameText(b, now);
+}
+
+bool LadderFlows::BestOfResult(int side) {
+    TBestOf& best = d_.engine->FBest;
+    if (!best.FChallenge || !best.FChallenger || !best.FChallenged) return false;
+    // Taken before the ladder moves: a winning guest pushes the challenged player's cell off
+    // the list when he was the last.
+    const int challengerId = best.FChallenger->Player.UserID;
+    const int challengedId = best.FChallenged->Player.UserID;
+    bool ok = true;
+    {
+        std::optional<Transaction> transaction;
+        if (d_.statistics) transaction.emplace(d_.databases.db());
+        rankWriteFailed_ = false;
+        if (side == 1) best.ApplyChallengerWin();
+        if (d_.statistics)
+            ok = transaction->ok() && !rankWriteFailed_ &&
+                 ApplyBestOfResult(*d_.statistics, challengerId, challengedId, side == 1 ? 1 : 2) &&
+                 transaction->commit();
+    }
+    best.CancelChallenge();
+    best.FChallenger = best.FChallenged = nullptr;
+    PairChanged();
+    Report(ok);
+    return ok;
+}
+
+void LadderFlows::ResetBestMarks() { d_.engine->FBest.ResetBestMarks(); }
+
+void LadderFlows::SetBestViewMode(int mode) {
+    TBestOf& best = d_.engine->FBest;
+    const TBestViewMode wanted = mode == 1 ? bvmFemale : bvmMale;
+    if (best.FBestViewMode != wanted && best.HasPendingGame()) {
+        // The pending game's places belong to the other list.
+        best.CancelChallenge();
+        best.FChallenger = best.FChallenged = nullptr;
+        PairChanged();
+    }
+    best.FBestViewMode = wanted;
+    best.RefreshChallengeCounts();
+}
+
+void LadderFlows::RefreshPairing() {
+    const TBestOf& best = d_.engine->FBest;
+    pairing_ = {};
+    if (best.FChallenge) {
+        if (const TTopPlayerItem* c = best.FChallenge->Challenger) {
+            pairing_.hasChallenger = true;
+            pairing_.challengerId = c->Player.UserID;
+            pairing_.challengerName = c->Player.Name;
+        }
+        if (const TTopPlayerItem* c = best.FChallenge->Challenged) {
+            pairing_.hasChallenged = true;
+            pairing_.challengedId = c->Player.UserID;
+            pairing_.challengedName = c->Player.Name;
+        }
+    }
+    d_.pendingBestOf = best.FChallenge ? &pairing_ : nullptr;
+}
+
+void LadderFlows::PairChanged() {
+    TRizaZive& engine = *d_.engine;
+    if (engine.OnTitlePlayerChange)
+        engine.OnTitlePlayerChange(engine, nullptr, TRizaZive::kTitleBestPair);
+    else
+        RefreshPairing();
+}
+
+void LadderFlows::Report(bool ok) {
+    if (!ok) d_.notices.push_back(d_.lan.formatted(kRanksNotSaved, {d_.databases.lastError()}));
+}
+
+bool RunDailyLadderMaintenance(Tdata& d) {
+    TRizaZive& engine = *d.engine;
+    if (!d.statistics || !engine.OnBestRangRefresh) return true;
+    TBestOf& best = engine.FBest;
+    bool ok = true;
+    // The places are written by the upkeep's own handler while it runs, so that a place that
+    // could not be written fails its transaction.
+    bool rankFailed = false;
+    const TRizaZive::TdgOnBestRangRefresh connected = std::move(engine.OnBestRangRefresh);
+    engine.OnBestRangRefresh = [&d, &rankFailed](TRizaZive&, TTopPlayerItem& item) {
+        if (!d.statistics->setRank(item.Player.UserID, item.Player.Rank)) rankFailed = true;
+    };
+    const double today = std::floor(d.clock->now());
+    if (const int period = ChallengeExpiryDays(d.settings.Top.DecAfter); period >= 0) {
+        ChallengeStore challenges(d.databases);
+        std::vector<ChallengeRecord> rows;
+        ok = challenges.all(rows);
+        for (const ChallengeRecord& row : rows) {
+            if (today <= std::floor(row.datDate) + period) continue;
+            Transaction transaction(d.databases.db());
+            std::optional<StatisticsRecord> challenger;
+            if (!transaction.ok() || !d.statistics->find(row.intPlayer1ID, challenger)) {
+                ok = false;
+                break;
+            }
+            if (challenger)
+                best.ApplyExpiredChallenge(challenger->strGeschlecht == "m" ? 0 : 1, row.intPlayer1ID, row.intPlayer2ID);
+            ok = !rankFailed && challenges.remove(row.idIndex) && transaction.commit() && ok;
+            rankFailed = false;
+        }
+    }
+    {
+        Transaction transaction(d.databases.db());
+        best.DemoteInactive(InactivityDays(d.settings.TopMale.DecAfter), InactivityDays(d.settings.TopFemale.DecAfter));
+        ok = transaction.ok() && !rankFailed && transaction.commit() && ok;
+    }
+    engine.OnBestRangRefresh = connected;
+    best.RefreshChallengeCounts();
+    if (!ok) d.notices.push_back(d.lan.formatted(kRanksNotSaved, {d.databases.lastError()}));
+    return ok;
+}
+
+}  // namespace rz

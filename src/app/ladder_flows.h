@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/rizazive.h"
+#include "views/machine_banner.h"
+
+namespace rz {
+
+class Tdata;
+struct OperatorFlowHooks;
+
+// Days after which an inactive player sinks, from a list's DecAfter setting (0: never).
+int InactivityDays(int decAfter);
+// Days after which an open challenge expires, from Top.DecAfter (-1: never).
+int ChallengeExpiryDays(int decAfter);
+
+// The best-of lists (ladders) of the main screen: builds both lists from the statistics table,
+// draws their cells, keeps the banner's pending pair, writes places back (one transaction per
+// reordering) and plays the pending best-of game on a machine row. Connects the engine's
+// best-of events while it lives.
+class LadderFlows {
+public:
+    // Connects the events and builds both lists.
+    explicit LadderFlows(Tdata& data);
+    ~LadderFlows();
+    LadderFlows(const LadderFlows&) = delete;
+    LadderFlows& operator=(const LadderFlows&) = delete;
+
+    // Sets the ladder hooks of the main screen's presses.
+    void Connect(OperatorFlowHooks& hooks);
+
+    // Refills both lists from the statistics table (at start, after the settings dialog and
+    // after an assignment of places). A pending game ends. False when the table could not be
+    // read or the new places not written; the lists are then as far as they could be read.
+    bool Build();
+    // A touch on the ladder at a tree point; true when it hit a cell.
+    bool ChallengeSelection(int x, int y);
+    bool ChallengeAllowed() const;
+    bool HasPendingBestOf() const;
+    // The result of the pending game from a machine row: side 1 the challenger won, 2 the
+    // challenged player. The ladder moves first, then the win and the loss are booked, all in
+    // one transaction; the pending game ends. False when nothing was pending or the database
+    // could not be written (the operator is told).
+    bool BestOfResult(int side);
+    void ResetBestMarks();
+    // Men's (0) or women's (1) list; a game pending in the other list ends.
+    void SetBestViewMode(int mode);
+
+    const BestOfPairing& Pairing() const { return pairing_; }
+
+private:
+    void AllowBestGame(bool& allow);
+    void RefreshPairing();
+    void PairChanged();
+    void Report(bool ok);
+
+    Tdata& d_;
+    BestOfPairing pairing_;
+    TRizaZive::TdgOnTitlePlayerChange previousTitle_;
+    bool rankWriteFailed_ = false;
+};
+
+// The daily upkeep of the ladders, at the first start of a day before `Executed` is stamped:
+// open challenges expire (the challenger takes the challenged player's place), inactive
+// players sink one place, the challenge counts are refreshed. Does nothing while no ladder
+// flows are connected. False when the database could not be read or written.
+bool RunDailyLadderMaintenance(Tdata& data);
+
+}  // namespace rz

@@ -1,0 +1,245 @@
+// The ladders over a fresh database: built from the statistics table, picked by touch on the
+// main screen, played on a machine row and kept in the database; and their daily upkeep.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "app/input_dispatcher.h"
+#include "app/ladder_flows.h"
+#include "app_fixture.h"
+#include "db/challenge_store.h"
+
+namespace rz::test {
+namespace {
+
+class NoDialogs final : public FlowDialogs {
+public:
+    bool PromptPassword(const std::string&, std::string&) override { return false; }
+    bool AskYesNo(const std::string&, const std::string&, const std::string&) override { return false; }
+    void Message(const std::string&, const std::string&, const std::string&) override {}
+};
+
+class Ladders : public AppFixture {
+protected:
+    static constexpr TDateTime kNow = 46000.5;  // 9 December 2025, noon
+
+    // A Tdata on real databases with `men` and `women` contacts: the first `placed` of each
+    // sex hold places 1.., the others none; ratings rise with the number.
+    Tdata& venue(int men, int women, int placed) {
+        clock.time = kNow;
+        Tdata::Options options;
+        options.programFolder = folder.string();
+        options.clock = &clock;
+        data = std::make_unique<Tdata>(options);
+        Tdata& d = *data;
+        EXPECT_TRUE(d.StartupError().empty());
+        auto add = [&](const char* sex, int count, std::vector<int>& ids) {
+            for (int i = 0; i < count; ++i) {
+                ContactRecord c;
+                c.strNachname = std::string(sex) + std::to_string(i + 1);
+                c.strVorname = "Vor";
+                c.strGeschlecht = sex;
+                ASSERT_TRUE(d.contacts->save(c, {}, 0, *d.statistics));
+                ASSERT_TRUE(d.statistics->update(c.idIndex, [&](StatisticsRecord& r) {
+                    r.intRang = i < placed ? i + 1 : 0;
+                    r.dwWertung = i % 6;
+                    r.datLastGame = kNow - 1;
+                }));
+                ids.push_back(c.idIndex);
+            }
+        };
+        add("m", men, menIds);
+        add("w", women, womenIds);
+        d.settings.TopMale = {true, 1, 2};    // 15 places, sinking after 14 days
+        d.settings.TopFemale = {true, 0, 0};  // 10 places, never sinking
+        fillTestLists(d.surface);
+        recorder.setSurface(&d.surface);
+        d.surface.setBackend(&recorder);
+        return d;
+    }
+    std::vector<int> order(int list) {
+        std::vector<int> ids;
+        for (const auto& c : data->engine->FBest.ListOf(list)) ids.push_back(c->Player.UserID);
+        return ids;
+    }
+    // Shows the men's or women's ladder as the side buttons do, cells at rest, with a camera
+    // at distance 300 and the pan at (0, 100): a tree point (x, y) is the screen point (x, y + 100).
+    void showLadder(InputDispatcher& input, int kind) {
+        Tdata& d = *data;
+        d.view.LayoutTabBar(d.settings.Buttons);
+        d.view.FillSideButtons();
+        d.engine->FShowGame = kBestOfView;
+        d.view.transitionActive = false;
+        d.view.transitionLevel = 1;
+        for (auto& b : d.view.sideButtons)
+            if (b.kind == kind) {
+                b.x = 0;
+                input.PointerDown(10, b.y + 10);
+            }
+        ASSERT_TRUE(d.view.ladderMode);
+        d.view.cameraDistance = 300;
+        d.view.panX = d.view.targetX = 0;
+        d.view.panY = d.view.targetY = 100;
+        for (int i = 0; i < 200; ++i) d.engine->FBest.DrawBest();
+    }
+    void pressCell(InputDispatcher& input, int position) {
+        const TTopPlayerItem& c = *data->engine->FBest.ViewedList()[static_cast<std::size_t>(position - 1)];
+        input.PointerDown(static_cast<int>(c.X) + 95, static_cast<int>(c.Y) + 35 + 100);
+        input.PointerUp();
+    }
+    // One line of the sqlite3 tool's answer.
+    std::string sqlite(const std::string& query) {
+        const std::string command =
+            "sqlite3 '" + (folder / "database/dart.ABS").string() + "' \"" + query + "\"";
+        FILE* pipe = ::popen(command.c_str(), "r");
+        std::string out;
+        char line[256];
+        while (pipe && std::fgets(line, sizeof line, pipe)) out += line;
+        if (pipe) ::pclose(pipe);
+        return out;
+    }
+
+    std::vector<int> menIds, womenIds;
+    NoDialogs dialogs;
+};
+
+TEST_F(Ladders, ABestOfGameOnAMachineRowMovesTheLadderAndIsBookedOnce) {
+    Tdata& d = venue(30, 12, 5);
+    auto owned = std::make_unique<LadderFlows>(d);
+    LadderFlows& flows = *owned;
+    // Two pyramids of the configured sizes: the placed players first, then the weakest.
+    ASSERT_EQ(order(0).size(), 15u);
+    ASSERT_EQ(order(1).size(), 10u);
+    const std::vector<int> built = order(0);
+    EXPECT_EQ(std::vector<int>(built.begin(), built.begin() + 5), std::vector<int>(menIds.begin(), menIds.begin() + 5));
+    int lastRating = -1;
+    for (std::size_t i = 5; i < 15; ++i) {
+        const int rating = d.engine->FBest.FMaleList[i]->Player.Rating;
+        EXPECT_GE(rating, lastRating) << "unplaced by rating, weakest first";
+        lastRating = rating;
+    }
+    EXPECT_EQ(sqlite("SELECT count(*) FROM tblUser WHERE intRang > 0 AND strGeschlecht = 'm'"), "15\n");
+    EXPECT_EQ(sqlite("SELECT count(*) FROM tblUser WHERE intRang > 0 AND strGeschlecht = 'w'"), "10\n");
+
+    InputDispatcher input(d, dialogs);
+    flows.Connect(input.hooks());
+    showLadder(input, 128);
+    const std::vector<int> before = order(0);
+    // Place 7 challenges place 4 by touch; both are at the venue, the game is on.
+    pressCell(input, 7);
+    EXPECT_TRUE(flows.HasPendingBestOf());
+    ASSERT_NE(d.pendingBestOf, nullptr);
+    EXPECT_TRUE(d.pendingBestOf->hasChallenger);
+    EXPECT_FALSE(d.pendingBestOf->hasChallenged);
+    pressCell(input, 4);
+    ASSERT_TRUE(flows.ChallengeAllowed());
+    ASSERT_NE(d.pendingBestOf, nullptr);
+    EXPECT_EQ(d.pendingBestOf->challengerId, before[6]);
+    EXPECT_EQ(d.pendingBestOf->challengedId, before[3]);
+    EXPECT_EQ(d.engine->FBest.FMaleList[6]->Player.LastGameText, "09. Dez 2025");
+    frames(1);
+    EXPECT_FALSE(recorder.findText(d.engine->FBest.FMaleList[6]->Player.Name).empty()) << "the cells are drawn";
+
+    // The challenger wins on the machine row (left half).
+    input.PointerDown(100, 10);
+    std::vector<int> expected = before;
+    expected.erase(expected.begin() + 6);
+    expected.insert(expected.begin() + 3, before[6]);
+    EXPECT_EQ(order(0), expected);
+    EXPECT_FALSE(flows.HasPendingBestOf());
+    EXPECT_EQ(d.pendingBestOf, nullptr);
+    EXPECT_TRUE(d.notices.empty());
+    owned.reset();  // before the data it is connected to
+    data.reset();
+    for (int place = 1; place <= 15; ++place)
+        EXPECT_EQ(sqlite("SELECT idxUserID FROM tblUser WHERE strGeschlecht = 'm' AND intRang = " + std::to_string(place)) ,
+                  std::to_string(expected[static_cast<std::size_t>(place - 1)]) + "\n")
+            << place;
+    EXPECT_EQ(sqlite("SELECT dwWins, dwLoose, dwScore FROM tblUser WHERE idxUserID = " + std::to_string(before[6])), "1|0|1\n");
+    EXPECT_EQ(sqlite("SELECT dwWins, dwLoose, dwScore FROM tblUser WHERE idxUserID = " + std::to_string(before[3])), "0|1|0\n");
+    EXPECT_EQ(sqlite("SELECT sum(dwWins), sum(dwLoose) FROM tblUser"), "1|1\n");
+}
+
+TEST_F(Ladders, ALosingChallengerLeavesTheLadderAsItWas) {
+    Tdata& d = venue(12, 0, 12);
+    LadderFlows flows(d);
+    InputDispatcher input(d, dialogs);
+    flows.Connect(input.hooks());
+    showLadder(input, 128);
+    const std::vector<int> before = order(0);
+    pressCell(input, 9);
+    pressCell(input, 6);
+    input.PointerDown(500, 10);  // right half: the challenged player won
+    EXPECT_EQ(order(0), before);
+    EXPECT_FALSE(flows.HasPendingBestOf());
+    EXPECT_EQ(sqlite("SELECT dwWins, dwLoose FROM tblUser WHERE idxUserID = " + std::to_string(before[5])), "1|0\n");
+    EXPECT_EQ(sqlite("SELECT dwWins, dwLoose FROM tblUser WHERE idxUserID = " + std::to_string(before[8])), "0|1\n");
+}
+
+TEST_F(Ladders, SwitchingListsOrRebuildingEndsThePendingGame) {
+    Tdata& d = venue(10, 10, 10);
+    LadderFlows flows(d);
+    InputDispatcher input(d, dialogs);
+    flows.Connect(input.hooks());
+    showLadder(input, 128);
+    pressCell(input, 5);
+    pressCell(input, 2);
+    ASSERT_TRUE(flows.HasPendingBestOf());
+    flows.SetBestViewMode(1);
+    EXPECT_FALSE(flows.HasPendingBestOf());
+    EXPECT_EQ(d.pendingBestOf, nullptr);
+    flows.SetBestViewMode(0);
+    pressCell(input, 5);
+    ASSERT_TRUE(flows.HasPendingBestOf());
+    EXPECT_TRUE(flows.Build());  // as after the settings dialog
+    EXPECT_FALSE(flows.HasPendingBestOf());
+    EXPECT_EQ(d.pendingBestOf, nullptr);
+    EXPECT_FALSE(flows.BestOfResult(1)) << "nothing pending, nothing booked";
+}
+
+TEST_F(Ladders, TheDailyUpkeepExpiresChallengesThenDemotesThenCounts) {
+    Tdata& d = venue(10, 0, 10);
+    d.settings.Top.DecAfter = 1;  // challenges expire after 14 days
+    LadderFlows flows(d);
+    ChallengeStore challenges(d.databases);
+    const std::vector<int> ids = order(0);
+    // Place 8 challenged place 5 fifteen days ago: expired. Place 10 challenged place 9
+    // fourteen days ago: still open.
+    ASSERT_TRUE(challenges.insert(ids[7], ids[4], kNow - 15));
+    ASSERT_TRUE(challenges.insert(ids[9], ids[8], kNow - 14));
+    // The leader has not played for 20 days.
+    ASSERT_TRUE(d.statistics->update(ids[0], [](StatisticsRecord& r) { r.datLastGame = kNow - 20; }));
+    flows.Build();
+    EXPECT_EQ(d.engine->FBest.FMaleList[8]->Player.ChallengeCount, 1);
+
+    d.settings.Executed.clear();
+    d.ShowScreen();
+    EXPECT_EQ(d.settings.Executed, formatIsoDate(kNow));
+    std::vector<int> expected = {ids[1], ids[0], ids[2], ids[3], ids[7], ids[4], ids[5], ids[6], ids[8], ids[9]};
+    EXPECT_EQ(order(0), expected);
+    std::vector<ChallengeRecord> left;
+    ASSERT_TRUE(challenges.all(left));
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0].intPlayer1ID, ids[9]);
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        std::optional<StatisticsRecord> row;
+        ASSERT_TRUE(d.statistics->find(expected[i], row));
+        EXPECT_EQ(row->intRang, static_cast<int>(i) + 1);
+    }
+    // Once a day only.
+    d.ShowScreen();
+    EXPECT_EQ(order(0), expected);
+}
+
+TEST(LadderSettings, DaysOfTheSettingsLists) {
+    const int inactivity[] = {0, 7, 14, 30, 60, 90, 0};
+    for (int v = 0; v <= 6; ++v) EXPECT_EQ(InactivityDays(v), inactivity[v]) << v;
+    EXPECT_EQ(InactivityDays(-1), 0);
+    const int expiry[] = {7, 14, 30, 60, 90, 7};
+    for (int v = 0; v <= 5; ++v) EXPECT_EQ(ChallengeExpiryDays(v), expiry[v]) << v;
+    EXPECT_EQ(ChallengeExpiryDays(-1), -1);
+}
+
+}  // namespace
+}  // namespace rz::test
