@@ -72,13 +72,13 @@ LadderFlows::~LadderFlows() {
     d_.pendingBestOf = nullptr;
 }
 
-void LadderFlows::Connect(OperatorFlowHooks& hooks) {
-    hooks.challengeSelection = [this](int x, int y) { return ChallengeSelection(x, y); };
-    hooks.challengeAllowed = [this] { return ChallengeAllowed(); };
-    hooks.hasPendingBestOf = [this] { return HasPendingBestOf(); };
-    hooks.bestOfResult = [this](int side) { BestOfResult(side); };
-    hooks.resetBestMarks = [this] { ResetBestMarks(); };
-    hooks.setBestViewMode = [this](int mode) { SetBestViewMode(mode); };
+void LadderFlows::Connect(OperatorFlowHooks& hooks, const std::shared_ptr<LadderFlows>& self) {
+    hooks.challengeSelection = [this, self](int x, int y) { return ChallengeSelection(x, y); };
+    hooks.challengeAllowed = [this, self] { return ChallengeAllowed(); };
+    hooks.hasPendingBestOf = [this, self] { return HasPendingBestOf(); };
+    hooks.bestOfResult = [this, self](int side) { BestOfResult(side); };
+    hooks.resetBestMarks = [this, self] { ResetBestMarks(); };
+    hooks.setBestViewMode = [this, self](int mode) { SetBestViewMode(mode); };
 }
 
 bool LadderFlows::Build() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "engine/rizazive.h"
 #include "views/machine_banner.h"
@@ -27,8 +28,9 @@ public:
     LadderFlows(const LadderFlows&) = delete;
     LadderFlows& operator=(const LadderFlows&) = delete;
 
-    // Sets the ladder hooks of the main screen's presses.
-    void Connect(OperatorFlowHooks& hooks);
+    // Sets the ladder hooks of the main screen's presses. When `self` is given (the shared
+    // owner of this object), the hooks keep it alive as long as they exist.
+    void Connect(OperatorFlowHooks& hooks, const std::shared_ptr<LadderFlows>& self = {});
 
     // Refills both lists from the statistics table (at start, after the settings dialog and
     // after an assignment of places). A pending game ends. False when the table could not be

@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include "app/key_mapping.h"
+#include "app/ladder_flows.h"
 #include "app/late_entry_flows.h"
 #include "host/screen_area.h"
 
@@ -35,6 +36,8 @@ TfrmMain::TfrmMain(const CommandLine& commandLine, Tdata::Options options)
     auto lateEntries = std::make_shared<LateEntryFlows>(*data_, *playerChoice);
     input_->hooks().addPlayers = [playerChoice, lateEntries](int entry) { return lateEntries->RunMenuEntry(entry); };
     input_->hooks().addPlayersAlone = [playerChoice, lateEntries] { lateEntries->ShowAlone(); };
+    auto ladders = std::make_shared<LadderFlows>(*data_);
+    ladders->Connect(input_->hooks(), ladders);
     input_->hooks().stampLastGame = [this](PGameItem game) { data_->StampLastGame(game); };
     input_->hooks().resetStatistics = [this] {
         data_->ResetStatistics();

@@ -10,6 +10,7 @@
 #include "container/resource_container.h"
 #include "db/device_store.h"
 #include "db/game_end.h"
+#include "app/ladder_flows.h"
 #include "views/empty_ladder.h"
 #include "views/player_pictures.h"
 #include "engine/state_file.h"
@@ -153,8 +154,13 @@ bool Tdata::OpenDatabases(std::vector<MachineRecord>& machines) {
             ranking.Draw(target, fade, view.panY);
             return;
         }
-        // The ladders' players are not kept yet: the chosen ladder shows its heading and its
-        // empty places. The heading is the help text's lead ("Bestenliste der Herren: …").
+        // The chosen ladder; without players it shows its heading and its empty places. The
+        // heading is the help text's lead ("Bestenliste der Herren: …").
+        TBestOf& best = engine->FBest;
+        if (!best.ViewedList().empty()) {
+            best.DrawBest();
+            return;
+        }
         bool women = false;
         for (const SideButton& b : view.sideButtons)
             if (b.selected && b.kind == 256) women = true;
@@ -241,9 +247,10 @@ void Tdata::ConnectEngineEvents() {
 void Tdata::ShowScreen() {
     if (loadRanking) loadRanking("m");
     view.LayoutTabBar(settings.Buttons);
-    // Daily bookkeeping: once per calendar day (the challenge and ladder upkeep joins here).
+    // Daily bookkeeping: once per calendar day, the ladders' upkeep before the day is stamped.
     const std::string today = formatIsoDate(clock->now());
     if (settings.Executed != today) {
+        RunDailyLadderMaintenance(*this);
         settings.Executed = today;
         saveSettings(settings, folders.settingsFile());
     }
