@@ -249,6 +249,8 @@ TfrmUser::TfrmUser(TfrmUserServices services, QWidget* parent)
 
     TranslateQtDialog(s_.lan, *this);
     cbAutoCalc_->setToolTip(fromCp1252(s_.lan.text(95)));
+    statistics_[4]->setText(money(0, s_.lan));
+    statistics_[5]->setText(money(0, s_.lan));
 
     birthDate_ = s_.clock.now();
     showBirthDate();
