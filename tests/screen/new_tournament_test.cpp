@@ -11,7 +11,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QTimer>
 
 #include <filesystem>
 #include <memory>
@@ -20,6 +19,7 @@
 #include "db/device_store.h"
 #include "db/statistics_store.h"
 #include "dialogs/properties_dialog.h"
+#include "operator_hand.h"
 
 namespace rz::test {
 namespace {
@@ -59,37 +59,23 @@ TEST(NewTournament, ImportSetUpPlayAndFindTheStatistics) {
 
     // The dialogs the flow opens are answered as an operator would. Each step runs from its own
     // queued call, so that a message box it opens is answered by the next tick.
-    bool started = false;
-    QTimer operatorHand;
-    operatorHand.setInterval(50);
-    QObject::connect(&operatorHand, &QTimer::timeout, [&] {
-        QWidget* modal = QApplication::activeModalWidget();
-        auto* dialog = qobject_cast<TfrmProperties*>(modal);
-        if (!dialog) {
-            if (auto* box = qobject_cast<QDialog*>(modal)) box->done(1);  // the import's report
-            return;
-        }
-        if (started) return;
-        started = true;
-        QTimer::singleShot(0, dialog, [dialog, sample] {
-            dialog->ImportContacts(sample.string());
-            dialog->findChild<QLineEdit*>("edName")->setText("Abendturnier");
-            dialog->findChild<QComboBox*>("cbSystem")->setCurrentIndex(1);
-            auto* machines = dialog->findChild<QListWidget*>("ovAutomaten");
+    AnswerPropertiesDialog(
+        [&sample](TfrmProperties& dialog) {
+            dialog.ImportContacts(sample.string());
+            dialog.findChild<QLineEdit*>("edName")->setText("Abendturnier");
+            dialog.findChild<QComboBox*>("cbSystem")->setCurrentIndex(1);
+            auto* machines = dialog.findChild<QListWidget*>("ovAutomaten");
             for (int i = 0; i < machines->count(); ++i) machines->item(i)->setCheckState(Qt::Checked);
-            auto* contacts = dialog->findChild<QListWidget*>("ovDatabase");
+            auto* contacts = dialog.findChild<QListWidget*>("ovDatabase");
             while (contacts->count() > 0) {  // every imported contact takes part
                 contacts->clearSelection();
                 contacts->item(0)->setSelected(true);
                 contacts->setCurrentRow(0);
-                dialog->findChild<QPushButton*>("btnAdd")->click();
+                dialog.findChild<QPushButton*>("btnAdd")->click();
             }
-            dialog->findChild<QPushButton*>("btnStart")->click();
-        });
-    });
-    operatorHand.start();
-    main->input().NewTournamentFlow();
-    operatorHand.stop();
+            dialog.findChild<QPushButton*>("btnStart")->click();
+        },
+        [&] { main->input().NewTournamentFlow(); });
 
     ASSERT_EQ(d.engine->GameCount(), 1);
     TGame& t = *d.engine->FGames[0];

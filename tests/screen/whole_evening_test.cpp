@@ -11,7 +11,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QTimer>
 
 #include <cstdio>
 #include <filesystem>
@@ -24,6 +23,7 @@
 #include "db/device_store.h"
 #include "dialogs/properties_widgets.h"
 #include "dialogs/properties_dialog.h"
+#include "operator_hand.h"
 #include "engine/state_file.h"
 
 namespace rz::test {
@@ -74,31 +74,19 @@ protected:
 
     // The new-tournament flow, its dialog filled in as an operator would.
     void startTournament(const TournamentPlan& s, bool import) {
-        bool done = false;
-        QTimer hand;
-        hand.setInterval(50);
-        QObject::connect(&hand, &QTimer::timeout, [&] {
-            QWidget* modal = QApplication::activeModalWidget();
-            auto* dialog = qobject_cast<TfrmProperties*>(modal);
-            if (!dialog) {
-                if (auto* box = qobject_cast<QDialog*>(modal)) box->done(1);  // the import's report
-                return;
-            }
-            if (done) return;
-            done = true;
-            QTimer::singleShot(0, dialog, [this, dialog, s, import] {
-                if (import) dialog->ImportContacts(sample.string());
-                dialog->findChild<QLineEdit*>("edName")->setText(s.name);
-                dialog->findChild<QComboBox*>("cbSystem")->setCurrentIndex(s.doubleKO ? 1 : 0);
-                dialog->findChild<QLineEdit*>("edNenngeld")->setText(s.fee);
-                auto* machines = dialog->findChild<QListWidget*>("ovAutomaten");
+        AnswerPropertiesDialog(
+            [this, &s, import](TfrmProperties& dialog) {
+                if (import) dialog.ImportContacts(sample.string());
+                dialog.findChild<QLineEdit*>("edName")->setText(s.name);
+                dialog.findChild<QComboBox*>("cbSystem")->setCurrentIndex(s.doubleKO ? 1 : 0);
+                dialog.findChild<QLineEdit*>("edNenngeld")->setText(s.fee);
+                auto* machines = dialog.findChild<QListWidget*>("ovAutomaten");
                 for (int i = 0; i < machines->count(); ++i) machines->item(i)->setCheckState(Qt::Checked);
-                auto* contacts = dialog->findChild<QListWidget*>("ovDatabase");
+                auto* contacts = dialog.findChild<QListWidget*>("ovDatabase");
                 if (contactOrder.empty()) {
-                    std::vector<int> all;
-                    for (int i = 0; i < contacts->count(); ++i) all.push_back(PropertiesPlayerList::entryId(contacts->item(i)));
-                    std::sort(all.begin(), all.end());
-                    contactOrder = all;
+                    for (int i = 0; i < contacts->count(); ++i)
+                        contactOrder.push_back(PropertiesPlayerList::entryId(contacts->item(i)));
+                    std::sort(contactOrder.begin(), contactOrder.end());
                 }
                 for (int position : s.contacts) {
                     const int id = contactOrder[static_cast<std::size_t>(position)];
@@ -107,16 +95,13 @@ protected:
                         contacts->clearSelection();
                         contacts->item(i)->setSelected(true);
                         contacts->setCurrentRow(i);
-                        dialog->findChild<QPushButton*>("btnAdd")->click();
+                        dialog.findChild<QPushButton*>("btnAdd")->click();
                         break;
                     }
                 }
-                dialog->findChild<QPushButton*>("btnStart")->click();
-            });
-        });
-        hand.start();
-        main->input().NewTournamentFlow();
-        hand.stop();
+                dialog.findChild<QPushButton*>("btnStart")->click();
+            },
+            [this] { main->input().NewTournamentFlow(); });
     }
 
     // Contact numbers on the machines' active matches; a contact twice is a failure.
