@@ -12,7 +12,7 @@
 namespace rz {
 namespace {
 
-constexpr int kTextCount = 149;
+constexpr int kTextCount = 151;
 const std::string kLanguageDir = RIZAZIVE_LANGUAGE_DIR;
 const char* const kFiles[] = {"rizazive.de", "rizazive.en"};
 
@@ -45,6 +45,8 @@ const std::map<int, std::vector<std::string>> kPlaceholders = {
     {144, {"%d"}}, // participant count (one)
     {145, {"%d"}}, // persons skipped by an import
     {148, {"%s"}}, // the database's reason
+    {149, {"%s", "%s"}},  // machine name, tournament name
+    {150, {"%s"}}, // the database's reason
     {132, {"%s"}}, // money amount
     {134, {"%s"}}, // tournament winner
 };
