@@ -177,6 +177,33 @@ TEST_F(Ladders, ALosingChallengerLeavesTheLadderAsItWas) {
     EXPECT_EQ(sqlite("SELECT dwWins, dwLoose FROM tblUser WHERE idxUserID = " + std::to_string(before[8])), "0|1\n");
 }
 
+// A guest (not on the list) beats the last player: the guest takes the place, the player
+// pushed off is no longer placed in the database, and both are booked.
+TEST_F(Ladders, AGuestBeatingTheLastPlayerTakesHisPlaceAndHeLosesIt) {
+    Tdata& d = venue(12, 0, 10);
+    d.settings.TopMale.Count = 0;  // 10 places: the last two men are not on the list
+    LadderFlows flows(d);
+    InputDispatcher input(d, dialogs);
+    flows.Connect(input.hooks());
+    showLadder(input, 128);
+    const std::vector<int> before = order(0);
+    const int guest = menIds[11], last = before[9];
+    TTopPlayer player;
+    player.UserID = guest;
+    player.Name = "Gast";
+    d.engine->FBest.SetGuestChallenger(player);
+    pressCell(input, 10);
+    ASSERT_TRUE(flows.ChallengeAllowed());
+    input.PointerDown(100, 10);
+    std::vector<int> expected = before;
+    expected[9] = guest;
+    EXPECT_EQ(order(0), expected);
+    EXPECT_TRUE(d.notices.empty());
+    EXPECT_EQ(sqlite("SELECT intRang, dwWins, dwLoose FROM tblUser WHERE idxUserID = " + std::to_string(guest)), "10|1|0\n");
+    EXPECT_EQ(sqlite("SELECT intRang, dwWins, dwLoose FROM tblUser WHERE idxUserID = " + std::to_string(last)), "0|0|1\n");
+    EXPECT_EQ(sqlite("SELECT count(*) FROM tblUser WHERE intRang = 10"), "1\n");
+}
+
 TEST_F(Ladders, SwitchingListsOrRebuildingEndsThePendingGame) {
     Tdata& d = venue(10, 10, 10);
     LadderFlows flows(d);
