@@ -30,6 +30,7 @@ constexpr QSize kDesignedSize{620, 540};
 
 TfrmAddPlayer::TfrmAddPlayer(AddPlayerDependencies deps, QWidget* parent)
     : QDialog(parent, Qt::FramelessWindowHint), deps_(std::move(deps)) {
+    thumbnails_ = ThumbnailCache(deps_.contacts);
     setObjectName(QStringLiteral("frmAddPlayer"));
     setWindowTitle(QString::fromUtf8("Spieler hinzufügen"));
     setModal(true);
@@ -205,17 +206,7 @@ const TExtInfo* TfrmAddPlayer::entry(int id) const {
     return it == entries_.end() ? nullptr : &it->second;
 }
 
-const QImage* TfrmAddPlayer::thumbnail(int id) {
-    // Read when an entry is first drawn, so a long contact list opens quickly.
-    auto it = thumbnails_.find(id);
-    if (it == thumbnails_.end()) {
-        std::optional<QImage> picture;
-        QImage image;
-        if (deps_.contacts && ReadThumbnail(*deps_.contacts, id, image) && !image.isNull()) picture = std::move(image);
-        it = thumbnails_.emplace(id, std::move(picture)).first;
-    }
-    return it->second ? &*it->second : nullptr;
-}
+const QImage* TfrmAddPlayer::thumbnail(int id) { return thumbnails_.get(id); }
 
 void TfrmAddPlayer::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);

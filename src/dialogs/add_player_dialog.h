@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "dialogs/properties_rules.h"
+#include "dialogs/properties_widgets.h"
 
 class QComboBox;
 class QFrame;
@@ -89,7 +90,7 @@ private:
     bool countShown_ = true;
     std::optional<QPoint> placement_;
     std::unordered_map<int, TExtInfo> entries_;
-    std::map<int, std::optional<QImage>> thumbnails_;
+    ThumbnailCache thumbnails_{nullptr};
 };
 
 }  // namespace rz

@@ -70,6 +70,7 @@ std::string lowerCp1252(const std::string& s) {
 
 TfrmProperties::TfrmProperties(PropertiesDependencies deps, QWidget* parent)
     : QDialog(parent), deps_(std::move(deps)) {
+    thumbnails_ = ThumbnailCache(deps_.contacts);
     setObjectName("frmProperties");
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setWindowTitle(QString::fromUtf8(kDesignedCaption));
@@ -384,17 +385,7 @@ const TExtInfo* TfrmProperties::entry(int id) const {
     return it == entries_.end() ? nullptr : &it->second;
 }
 
-const QImage* TfrmProperties::thumbnail(int id) {
-    // Read when an entry is first drawn, so a long contact list opens quickly.
-    auto it = thumbnails_.find(id);
-    if (it == thumbnails_.end()) {
-        std::optional<QImage> picture;
-        QImage image;
-        if (deps_.contacts && ReadThumbnail(*deps_.contacts, id, image) && !image.isNull()) picture = std::move(image);
-        it = thumbnails_.emplace(id, std::move(picture)).first;
-    }
-    return it->second ? &*it->second : nullptr;
-}
+const QImage* TfrmProperties::thumbnail(int id) { return thumbnails_.get(id); }
 
 void TfrmProperties::rememberRow(const ContactRow& row) {
     TExtInfo info = ExtInfoFromContact(row);
@@ -699,7 +690,7 @@ void TfrmProperties::btnNewContactClick() {
     std::optional<ContactRow> row;
     if (!deps_.contacts->load(id, *deps_.statistics, row) || !row) return;
     rememberRow(*row);
-    thumbnails_.erase(id);
+    thumbnails_.forget(id);
     addEntry(ovDatabase_, id);
     lCountLeft_->setText(formatted(ovDatabase_->count() == 1 ? 143 : 23, ovDatabase_->count()));
 }
@@ -715,7 +706,7 @@ void TfrmProperties::btnEditContactClick() {
             std::optional<ContactRow> row;
             if (deps_.contacts->load(entryId, *deps_.statistics, row) && row) {
                 rememberRow(*row);
-                thumbnails_.erase(entryId);
+                thumbnails_.forget(entryId);
             }
         }
         list->viewport()->update();
@@ -738,7 +729,7 @@ void TfrmProperties::btnDeleteContactClick() {
         }
     }
     entries_.erase(id);
-    thumbnails_.erase(id);
+    thumbnails_.forget(id);
     UpdateCounters();
     UpdatePrizes();
 }

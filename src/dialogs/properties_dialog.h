@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "dialogs/properties_rules.h"
+#include "dialogs/properties_widgets.h"
 
 class QCheckBox;
 class QComboBox;
@@ -123,7 +124,7 @@ private:
 
     PropertiesDependencies deps_;
     std::unordered_map<int, TExtInfo> entries_;
-    std::unordered_map<int, std::optional<QImage>> thumbnails_;
+    ThumbnailCache thumbnails_{nullptr};
     std::string poolText_ = "0,00";
     PropertiesPlayerList* focusList_ = nullptr;
 

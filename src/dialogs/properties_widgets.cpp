@@ -1,5 +1,7 @@
 #include "dialogs/properties_widgets.h"
 
+#include "views/player_pictures.h"
+
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QDialog>
@@ -266,6 +268,17 @@ void PropertiesTranslationTarget::setElementCaption(std::size_t index, std::stri
 
 void PropertiesTranslationTarget::setElementHint(std::size_t index, std::string_view hint) {
     if (index < widgets_.size()) widgets_[index]->setToolTip(fromCp1252(hint));
+}
+
+const QImage* ThumbnailCache::get(int id) {
+    auto it = images_.find(id);
+    if (it == images_.end()) {
+        std::optional<QImage> picture;
+        QImage image;
+        if (contacts_ && ReadThumbnail(*contacts_, id, image) && !image.isNull()) picture = std::move(image);
+        it = images_.emplace(id, std::move(picture)).first;
+    }
+    return it->second ? &*it->second : nullptr;
 }
 
 }  // namespace rz

@@ -5,6 +5,8 @@
 #include <QListWidget>
 #include <QStyledItemDelegate>
 #include <functional>
+#include <optional>
+#include <unordered_map>
 #include <string>
 #include <vector>
 
@@ -47,6 +49,23 @@ protected:
 
 private:
     PropertiesPlayerList* partner_ = nullptr;
+};
+
+class ContactStore;
+
+// The contacts' thumbnails for the player lists, each read from the database when its entry is
+// first drawn, so that a long contact list opens quickly.
+class ThumbnailCache {
+public:
+    explicit ThumbnailCache(ContactStore* contacts) : contacts_(contacts) {}
+    // Null when the contact has no picture.
+    const QImage* get(int id);
+    // Read again at the next draw (the contact's photo changed).
+    void forget(int id) { images_.erase(id); }
+
+private:
+    ContactStore* contacts_;
+    std::unordered_map<int, std::optional<QImage>> images_;
 };
 
 // Draws a player entry: the thumbnail over the default picture, the number in bold, the sex
