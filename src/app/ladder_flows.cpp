@@ -50,8 +50,9 @@ LadderFlows::LadderFlows(Tdata& data) : d_(data) {
     engine.OnBestRangRefresh = [this](TRizaZive&, TTopPlayerItem& item) {
         if (d_.statistics && !d_.statistics->setRank(item.Player.UserID, item.Player.Rank)) rankWriteFailed_ = true;
     };
+    // A count that cannot be read shows no badge (value stays 0); the next refresh tries again.
     engine.OnGetChallengeCount = [this](TRizaZive&, int id, int& value) {
-        if (d_.statistics) ChallengeStore(d_.databases).count(id, value);
+        if (d_.statistics && !ChallengeStore(d_.databases).count(id, value)) value = 0;
     };
     previousTitle_ = engine.OnTitlePlayerChange;
     engine.OnTitlePlayerChange = [this](TRizaZive& sender, PGameItem item, std::uint8_t part) {
@@ -118,6 +119,9 @@ void LadderFlows::AllowBestGame(bool& allow) {
     const TDateTime now = d_.clock->now();
     const int a = best.FChallenger->Player.UserID, b = best.FChallenged->Player.UserID;
     if (d_.statistics) {
+        // As for tournament matches, the stamp is only a convenience for the contact list and
+        // the sinking of inactive players: on a locked database it is skipped rather than
+        // holding up the game, and the result entry later books the game itself.
         BusyTimeoutScope shortWait(d_.databases.db(), Tdata::kFrameLoopBusyMs);
         StampLastGame(*d_.statistics, a, b, now);
     }
