@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "app/main_window.h"
+#include "program_fixture.h"
 #include "engine/game.h"
 #include "engine/simulation.h"
 #include "render/recording_backend.h"
@@ -22,45 +23,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class MainScreenProgram : public ::testing::Test {
+class MainScreenProgram : public ProgramTest {
 protected:
-    void SetUp() override {
-        folder = fs::temp_directory_path() / ("rizazive-main-" + std::to_string(::getpid()) + "-" +
-                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder / "system/var");
-        fs::copy(fs::path(RIZAZIVE_BUILD_DIR) / "system", folder / "system",
-                 fs::copy_options::recursive | fs::copy_options::skip_existing);
-        if (!fs::exists(folder / "system/dat/dart.c3o")) GTEST_SKIP() << "no graphics package was built";
-    }
-    void TearDown() override {
-        main.reset();
-        fs::remove_all(folder);
-    }
-
     void start(int machines, int language = 0, bool window = true) {
-        main.reset();
         Tdata::Options options;
-        options.programFolder = folder.string();
-        options.clock = &clock;
         options.languageIndex = language;
-        options.machines = [machines] {
-            static const std::uint32_t colors[3] = {0x00A05010, 0x001060B0, 0x00306020};
-            std::vector<MachineRecord> list;
-            for (int i = 0; i < machines; ++i)
-                list.push_back({"Ger\xE4t " + std::to_string(i + 1), colors[i % 3], 0xFFFFFF});
-            return list;
-        };
-        CommandLine line;
-        line.window = window;
-        main = std::make_unique<TfrmMain>(line, options);
-        ASSERT_TRUE(main->Show());
-        main->surface().setTimerEnabled(false);  // the test draws the frames itself
-        QElapsedTimer waited;
-        waited.start();
-        while (!main->surface().isExposed() && waited.elapsed() < 5000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        ASSERT_TRUE(main->surface().isExposed());
+        options.machines = Machines(machines);
+        startProgram(options, window);
     }
 
     void frames(int count) {
@@ -98,9 +67,6 @@ protected:
         d.surface.setBackend(own);
     }
 
-    fs::path folder;
-    ManualClock clock;
-    std::unique_ptr<TfrmMain> main;
 };
 
 // Where a tree point lies on the screen at the current pan and zoom.
