@@ -20,6 +20,10 @@ TAutomatItem2& TAutomatList::Add() {
     return *FItems.back();
 }
 
+void TAutomatList::Remove(int i) {
+    if (Valid(i)) FItems.erase(FItems.begin() + i);
+}
+
 int TAutomatList::IndexOfName(const std::string& name) const {
     for (int i = 0; i < Count(); ++i)
         if (FItems[static_cast<std::size_t>(i)]->FName == name) return i;

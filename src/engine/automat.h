@@ -73,6 +73,8 @@ public:
     TAutomatItem2& Add();
     // First machine whose name equals `name` exactly; -1 when none.
     int IndexOfName(const std::string& name) const;
+    // Takes machine `i` out of the list; the caller keeps the tournaments' machine indices right.
+    void Remove(int i);
     void RemoveTournamentGames(int index);
     TRizaZive* Owner() const { return FOwner; }
 

@@ -29,6 +29,27 @@ TRizaZive::~TRizaZive() {
 
 void TRizaZive::AddAutomat(const std::string& name) { FAutomaten.Add().FName = name; }
 
+TGame* TRizaZive::GameUsingMachine(int index) const {
+    for (const auto& game : FGames) {
+        if (!game->FRunning) continue;
+        for (int m : game->FMachines)
+            if (m == index) return game.get();
+    }
+    return nullptr;
+}
+
+bool TRizaZive::RemoveAutomat(int index) {
+    if (!FAutomaten.Valid(index) || GameUsingMachine(index) != nullptr) return false;
+    FAutomaten.Remove(index);
+    // An ended tournament still on screen forgets the machine; every other index follows.
+    for (const auto& game : FGames) {
+        std::erase(game->FMachines, index);
+        for (int& m : game->FMachines)
+            if (m > index) --m;
+    }
+    return true;
+}
+
 TGame& TRizaZive::AppendGame() {
     FGames.push_back(std::make_unique<TGame>(this));
     FGames.back()->FIndex = GameCount() - 1;

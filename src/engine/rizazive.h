@@ -65,6 +65,13 @@ public:
     TGame* ShownGame() const { return Game(FShowGame); }
 
     void AddAutomat(const std::string& name);
+    // The first running tournament that plays on machine `index`; null when none does. Such a
+    // machine cannot be removed: the state file keeps a tournament's machines by position.
+    TGame* GameUsingMachine(int index) const;
+    // Takes machine `index` out while no running tournament plays on it; the tournaments'
+    // indices of the machines behind it move down by one. False (nothing changed) when a
+    // running tournament plays on it or there is no such machine.
+    bool RemoveAutomat(int index);
     // Appends an empty tournament (not built) and returns it.
     TGame& AppendGame();
     void StartGames();
