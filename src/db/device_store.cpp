@@ -53,6 +53,20 @@ bool DeviceStore::update(const DeviceRecord& machine, bool* found) {
     return true;
 }
 
+bool DeviceStore::applyChanges(std::vector<DeviceRecord>& machines, const std::vector<int>& removed, TDateTime now) {
+    Transaction transaction(dbs_.db());
+    if (!transaction.ok()) return false;
+    std::vector<DeviceRecord> written = machines;
+    for (DeviceRecord& machine : written) {
+        if (machine.idDevice <= 0 ? !insert(machine, now) : !update(machine)) return false;
+    }
+    for (int id : removed)
+        if (id > 0 && !remove(id)) return false;
+    if (!transaction.commit()) return false;
+    machines = std::move(written);
+    return true;
+}
+
 bool DeviceStore::remove(int idDevice) {
     Statement del(dbs_.db(), "DELETE FROM main.tblDevice WHERE idDevice = ?1");
     del.bind(1, idDevice);

@@ -19,6 +19,11 @@ public:
     // Changes name and colours of the machine with that number; `found` says whether it existed.
     bool update(const DeviceRecord& machine, bool* found = nullptr);
     bool remove(int idDevice);
+    // The machine list as the settings dialog leaves it, in one transaction: machines without
+    // a number (0 or less) are inserted on `now` and get their new number, the others get their
+    // name and colours (a row no longer there is skipped), then the rows numbered in `removed`
+    // (those above 0) are deleted. Nothing is written when any step fails.
+    bool applyChanges(std::vector<DeviceRecord>& machines, const std::vector<int>& removed, TDateTime now);
 
 private:
     Databases& dbs_;
