@@ -1,8 +1,9 @@
 #include "app/main_window.h"
 
-#include "app/key_mapping.h"
 #include "app/ladder_flows.h"
 #include "app/late_entry_flows.h"
+#include "app/settings_flow.h"
+#include "dialogs/key_mapping.h"
 #include "host/screen_area.h"
 
 #include <QPointer>
@@ -38,6 +39,8 @@ TfrmMain::TfrmMain(const CommandLine& commandLine, Tdata::Options options)
     input_->hooks().addPlayersAlone = [playerChoice, lateEntries] { lateEntries->ShowAlone(); };
     auto ladders = std::make_shared<LadderFlows>(*data_);
     ladders->Connect(input_->hooks(), ladders);
+    auto settings = std::make_shared<SettingsFlow>(*data_, host_, [ladders] { return ladders->Build(); });
+    input_->hooks().settings = [settings] { settings->Run(); };
     input_->hooks().stampLastGame = [this](PGameItem game) { data_->StampLastGame(game); };
     input_->hooks().resetStatistics = [this] {
         data_->ResetStatistics();

@@ -1,4 +1,4 @@
-#include "app/key_mapping.h"
+#include "dialogs/key_mapping.h"
 
 namespace rz {
 
