@@ -189,7 +189,7 @@ void TBestOf::PairWithRequester(int userId, const TTopPlayer& player) {
             std::swap(FChallenge->FromIndex, FChallenge->ToIndex);
         }
     } else {
-        if (FBestViewMode != bvmMale || list.empty()) return;
+        if (list.empty()) return;
         ResetBestMarks();
         FChallenged = FChallenger;
         FChallenge->ToIndex = FChallenge->FromIndex;
@@ -218,17 +218,17 @@ void TBestOf::SetGuestChallenger(const TTopPlayer& player) {
     CancelChallenge();
     FGuest = TTopPlayerItem{};
     FGuest.Player = player;
-    if (FBestViewMode == bvmMale) {
-        const TTopPlayerItem& last = *list.back();
-        FGuest.X = last.X + kCellWidth;
-        FGuest.Y = last.Y;
-        FGuest.TargetX = last.TargetX;
-        FGuest.TargetY = last.TargetY;
-        FGuest.TargetAlpha = last.TargetAlpha;
-        FGuest.Row = last.Row;
-        FGuest.Alpha = 0;
-        for (auto it = list.rbegin(); it != list.rend() && (*it)->Row == last.Row; ++it) (*it)->State = bsChallengeable;
-    }
+    // The guest stands beside the last cell and may challenge anyone of the last row, in
+    // either list.
+    const TTopPlayerItem& last = *list.back();
+    FGuest.X = last.X + kCellWidth;
+    FGuest.Y = last.Y;
+    FGuest.TargetX = last.TargetX;
+    FGuest.TargetY = last.TargetY;
+    FGuest.TargetAlpha = last.TargetAlpha;
+    FGuest.Row = last.Row;
+    FGuest.Alpha = 0;
+    for (auto it = list.rbegin(); it != list.rend() && (*it)->Row == last.Row; ++it) (*it)->State = bsChallengeable;
     FChallenge = std::make_unique<TChallengeInfo>();
     FChallenger = &FGuest;
     FChallenged = nullptr;

@@ -283,6 +283,31 @@ TEST_F(BestOf, AGuestOnAnEmptyListDoesNothing) {
     EXPECT_EQ(pairChanges, 0);
 }
 
+// The women's list takes a guest exactly as the men's: beside the last cell, the last row
+// marked, and a win that enters the list.
+TEST_F(BestOf, AGuestOnTheWomensListIsPlacedMarksTheLastRowAndCanWin) {
+    fill(10, 10);
+    best().FBestViewMode = bvmFemale;
+    best().SetGuestChallenger(player(77));
+    EXPECT_EQ(states(), "0000003333");
+    EXPECT_FLOAT_EQ(best().FGuest.X, best().FFemaleList.back()->X + TBestOf::kCellWidth);
+    touch(9);
+    ASSERT_TRUE(best().PendingAllowed());
+    best().ApplyChallengerWin();
+    EXPECT_EQ(order(best().FFemaleList), (std::vector<int>{101, 102, 103, 104, 105, 106, 107, 108, 77, 109}));
+    EXPECT_EQ(order(best().FMaleList), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+}
+
+TEST_F(BestOf, ARequesterFromOffTheWomensListChallengesAsAGuest) {
+    fill(0, 10);
+    best().FBestViewMode = bvmFemale;
+    touch(10);
+    best().PairWithRequester(77, player(77));
+    ASSERT_TRUE(best().FChallenge);
+    EXPECT_EQ(best().FChallenger, &best().FGuest);
+    EXPECT_EQ(best().FChallenged, best().FFemaleList[9].get());
+}
+
 TEST_F(BestOf, ClearingTheListsEndsThePendingGame) {
     fill(10);
     touch(7);
