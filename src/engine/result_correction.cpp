@@ -1,0 +1,89 @@
+// Swapping the result of a finished match, before or after the tournament's end.
+
+#include "engine/result_correction.h"
+
+#include <array>
+
+namespace rz {
+
+namespace {
+
+bool real(PPlayerItem p) { return p && p->ID > 0; }
+
+bool decided(PGameItem g) { return g && (g->State == gsFinished || g->State == gsRunning); }
+
+// Puts `to` where `from` sits in match `g`; a match holds each entry at most once.
+void replaceSide(PGameItem g, PPlayerItem from, PPlayerItem to) {
+    if (!g) return;
+    if (g->Player1 == from)
+        g->Player1 = to;
+    else if (g->Player2 == from)
+        g->Player2 = to;
+}
+
+// The standings bonus of places 1 to 3; ShowStandings gives it to a field of five or more.
+constexpr std::array<int, 3> kBonus{10, 5, 2};
+
+void takeBackStandings(TGame& t) {
+    if (t.FPlayers.size() < 5) return;
+    const auto places = t.StandingsPlayers();
+    for (std::size_t i = 0; i < kBonus.size(); ++i)
+        if (places[i]) places[i]->Points -= kBonus[i];
+    // The cards are drawn again from the corrected matches; a match that was a card and is
+    // no longer one must not keep its place.
+    for (auto& round : t.FRounds)
+        for (auto& g : round->Games) {
+            g->PlaceText.clear();
+            g->PlaceLabel.clear();
+            g->PlaceName.clear();
+        }
+}
+
+}  // namespace
+
+CorrectionCheck CheckCorrection(const TGame& t, const TGameItem& game) {
+    (void)t;
+    if (game.State != gsFinished || !game.Winner) return {CorrectionStatus::NotFinished, nullptr};
+    if (!real(game.Winner) || !real(game.Loser)) return {CorrectionStatus::NotAPair, nullptr};
+    if (decided(game.NextGame)) return {CorrectionStatus::Blocked, game.NextGame};
+    if (decided(game.LoserGame)) return {CorrectionStatus::Blocked, game.LoserGame};
+    return {CorrectionStatus::Allowed, nullptr};
+}
+
+Correction CorrectResult(TGame& t, int number) {
+    PGameItem g = t.FindGame(number);
+    if (!g) return {};
+    const CorrectionCheck check = CheckCorrection(t, *g);
+    if (check.status != CorrectionStatus::Allowed) return {check.status, check.blocker};
+
+    // An ended tournament was ranked and given its standings with the old result.
+    const bool ended = !t.FRunning && t.FWinner;
+    if (ended) takeBackStandings(t);
+
+    PPlayerItem oldWinner = g->Winner;
+    PPlayerItem oldLoser = g->Loser;
+    const int points = g->ReducedScore ? 2 : 5;
+    oldWinner->Points -= points;
+    --oldWinner->Wins;
+    ++oldWinner->Losses;
+    oldLoser->Points += points;
+    ++oldLoser->Wins;
+    --oldLoser->Losses;
+    // The first real loss of the tournament was this one when the old loser has lost no other.
+    if (t.FFirstLoser == oldLoser && oldLoser->Losses == 0) t.FFirstLoser = oldWinner;
+    g->Winner = oldLoser;
+    g->Loser = oldWinner;
+    replaceSide(g->NextGame, oldWinner, oldLoser);
+    replaceSide(g->LoserGame, oldLoser, oldWinner);
+
+    Correction out{CorrectionStatus::Allowed, nullptr, oldLoser, oldWinner, false};
+    if (ended) {
+        if (g->Final) t.FWinner = oldLoser;
+        t.RankPlayers();
+        t.ShowStandings();
+        out.endingChanged = true;
+    }
+    return out;
+}
+
+}  // namespace rz
