@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "base/clock.h"
+
+namespace rz {
+
+// One line of the evening's journal. Names are the engine's Windows-1252 text; the file
+// holds them as UTF-8.
+struct JournalEntry {
+    TDateTime time = 0;
+    std::string tournament;
+    int match = 0;  // 0: the line concerns no single match
+    std::string machine;
+    std::string winner;
+    std::string loser;
+    std::string action;  // "result", "correction", "late entry", "withdrawal", "replacement",
+                         // "start", "deletion", "game end"
+};
+
+// Appends every result and every change of the evening to `folder`/journal.csv, one CSV line
+// each (time, tournament, match, machine, winner, loser, action; every field quoted), flushed
+// at once so a crash loses nothing. The file holds one day: the first line of a new day moves
+// the old file aside as journal-YYYY-MM-DD.csv (the day of its first line).
+// A journal that cannot be written never stops play: Append returns false and error() says
+// why, and the caller reports it once (FirstFailure).
+class Journal {
+public:
+    explicit Journal(std::string folder);
+    ~Journal();
+    Journal(const Journal&) = delete;
+    Journal& operator=(const Journal&) = delete;
+
+    bool Append(const JournalEntry& entry);
+    const std::string& error() const { return FError; }
+    // True exactly once: on the first failed Append since the journal was made.
+    bool FirstFailure();
+
+    // The path of the journal of day `isoDate` ("YYYY-MM-DD"); empty: the current file.
+    static std::string PathOf(const std::string& folder, const std::string& isoDate = {});
+
+private:
+    bool Open(const std::string& day);
+
+    std::string FFolder;
+    std::FILE* FFile = nullptr;
+    std::string FDay;  // the day the open file holds
+    std::string FError;
+    bool FFailed = false;
+    bool FReported = false;
+};
+
+// Reads a journal file back; false when it cannot be read. A line that is not well-formed
+// CSV of seven fields is skipped and counted in `damaged`.
+bool ReadJournal(const std::string& path, std::vector<JournalEntry>& out, int& damaged);
+
+// "YYYY-MM-DD HH:MM:SS" as the journal writes a time; false when it cannot be read.
+std::string FormatJournalTime(TDateTime time);
+bool ParseJournalTime(const std::string& text, TDateTime& out);
+
+}  // namespace rz
