@@ -304,6 +304,8 @@ QWidget* TfrmSettings::buildSettingsPage() {
         imgBack_->setObjectName(QStringLiteral("imgBack"));
         imgBack_->setFixedSize(kPreviewWidth + 4, kPreviewHeight + 4);
         imgBack_->setAlignment(Qt::AlignCenter);
+        imgBack_->setWordWrap(true);
+        imgBack_->setText(fromCp1252(s_.lan.text(18)));
         imgBack_->setFrameShape(QFrame::Box);
         imgBack_->setCursor(Qt::PointingHandCursor);
         imgBack_->installEventFilter(this);
@@ -390,12 +392,16 @@ QWidget* TfrmSettings::buildVideoPage() {
     QGridLayout* grid = gridOf(group);
     cbVideo_ = makeCheck("cbVideo", "Aktivieren", group);
     grid->addWidget(cbVideo_, 0, 0);
+    // Until something is chosen the lists show what to choose (translated like a button).
     cbDevice_ = new TouchPickList(group);
     cbDevice_->setObjectName(QStringLiteral("cbDevice"));
+    cbDevice_->setText(QStringLiteral("(Gerät auswählen)"));
     cbPinList_ = new TouchPickList(group);
     cbPinList_->setObjectName(QStringLiteral("cbPinList"));
+    cbPinList_->setText(QStringLiteral("(Eingang auswählen)"));
     cbMode_ = new TouchPickList(group);
     cbMode_->setObjectName(QStringLiteral("cbMode"));
+    cbMode_->setText(QStringLiteral("(Format auswählen)"));
     grid->addWidget(cbDevice_, 1, 0);
     grid->addWidget(cbPinList_, 2, 0);
     grid->addWidget(cbMode_, 3, 0);
@@ -470,9 +476,9 @@ void TfrmSettings::loadControls() {
     hotKeys_[2]->setHotKey(g.hkSettings);
     hotKeys_[3]->setHotKey(g.hkClose);
     cbVideo_->setChecked(g.vidUse);
-    cbDevice_->setCurrentText(fromCp1252(g.vidDevice));
-    cbPinList_->setCurrentText(fromCp1252(g.vidPin));
-    cbMode_->setCurrentText(fromCp1252(g.vidFormat));
+    if (!g.vidDevice.empty()) cbDevice_->setCurrentText(fromCp1252(g.vidDevice));
+    if (!g.vidPin.empty()) cbPinList_->setCurrentText(fromCp1252(g.vidPin));
+    if (!g.vidFormat.empty()) cbMode_->setCurrentText(fromCp1252(g.vidFormat));
     cbtmEnabled_->setChecked(g.TopMale.Enabled);
     cbtmUserCount_->setCurrentIndex(g.TopMale.Count);
     cbtmDecAfter_->setCurrentIndex(g.TopMale.DecAfter);

@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QPixmap>
 #include <QSlider>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
 
@@ -15,11 +16,13 @@
 
 #include "../host/modal_helper.h"
 #include "base/tdatetime.h"
+#include "dialogs/colour_dialog.h"
 #include "dialogs/contact_editor.h"
 #include "dialogs/date_dialog.h"
 #include "dialogs/file_chooser_dialog.h"
 #include "dialogs/keypad_dialog.h"
 #include "dialogs/photo_dialog.h"
+#include "dialogs/settings_dialog.h"
 #include "dialogs/small_touch_list.h"
 #include "host/file_selection.h"
 #include "host/message_box.h"
@@ -27,6 +30,7 @@
 #include "host/text_prompt.h"
 #include "host/theme.h"
 #include "properties_fixture.h"
+#include "db/device_store.h"
 #include "settings/game_data.h"
 
 namespace rz::test {
@@ -235,6 +239,48 @@ TEST_P(DialogScreens, TextPrompts) {
     inspect(prompt, QStringLiteral("prompt_shifted"));
     TfrmTextPrompt masked(fromCp1252(lan_.text(48)), QStringLiteral("geheim"), true, languageIndex_);
     inspect(masked, QStringLiteral("prompt_masked"));
+}
+
+TEST_P(DialogScreens, SettingsPagesAndColourPicker) {
+    setMissingDocumentDefaults(gameData_);
+    DeviceStore store(dbs_);
+    for (const char* name : {"Automat am Fenster", "Ger\xE4t 3"}) {
+        DeviceRecord machine{0, name, 0x00FF00, 0, 0, 0};
+        ASSERT_TRUE(store.insert(machine, clock_.time));
+    }
+    std::vector<DeviceRecord> machines;
+    ASSERT_TRUE(store.readMachines(machines));
+    TfrmSettings settings(TfrmSettingsServices{lan_, host_, gameData_, dbs_, clock_, machines, programFolder(), {}, {},
+                                               {}, BuiltProgramVersion(), [](QDialog&) { return kModalAbort; }});
+    settings.findChild<QListWidget*>("lbDevices")->setCurrentRow(1);
+    auto* pages = settings.findChild<QTabWidget*>("pcMain");
+    auto* inner = settings.findChild<QTabWidget*>("pcSettings");
+    ASSERT_NE(pages, nullptr);
+    ASSERT_NE(inner, nullptr);
+    for (int page = 0; page < pages->count(); ++page) {
+        pages->setCurrentIndex(page);
+        if (pages->widget(page)->objectName() != "tsSettings") {
+            inspect(settings, QStringLiteral("settings_%1").arg(page));
+            continue;
+        }
+        for (int sub = 0; sub < inner->count(); ++sub) {
+            inner->setCurrentIndex(sub);
+            // The picture preview is shown in picture mode.
+            settings.findChild<QRadioButton*>(sub == 0 ? "rbGradient" : "rbImage")->click();
+            inspect(settings, QStringLiteral("settings_%1_%2").arg(page).arg(sub));
+        }
+    }
+    if (language_ == "en") EXPECT_EQ(pages->tabText(0), "Machines");
+    settings.findChild<QRadioButton*>("rbImage")->click();
+    pages->setCurrentIndex(2);
+    inner->setCurrentIndex(0);
+    inspect(settings, QStringLiteral("settings_2_0_picture"));
+    TouchPickDialog pick(settings.findChild<TouchPickList*>("cbtmDecAfter")->items(), 2, 1, &settings);
+    inspect(pick, QStringLiteral("settings_pick"));
+
+    TamColorDialog picker;
+    picker.setColor(0x0000FF);
+    inspect(picker, QStringLiteral("colour_picker"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, DialogScreens, ::testing::Values("de", "en"));
