@@ -211,15 +211,34 @@ CREATE TABLE IF NOT EXISTS main.tblGameEnd (
 );
 )sql";
 
+// Schema version 3: what a booked ending added to each contact's statistics, by the run's
+// stamp, and the rating class the contact had before, so a corrected ending can be taken
+// back exactly and booked again.
+constexpr const char* kGameEndEntryTable = R"sql(
+CREATE TABLE IF NOT EXISTS main.tblGameEndEntry (
+  idIndex INTEGER PRIMARY KEY,
+  strRunStamp TEXT NOT NULL,
+  idxUserID INTEGER NOT NULL,
+  dwWins INTEGER NOT NULL DEFAULT 0,
+  dwLoose INTEGER NOT NULL DEFAULT 0,
+  dwScore INTEGER NOT NULL DEFAULT 0,
+  cGewinn REAL NOT NULL DEFAULT 0,
+  cEingezahlt REAL NOT NULL DEFAULT 0,
+  dwWertungBefore INTEGER NOT NULL DEFAULT 0
+);
+CREATE INDEX IF NOT EXISTS main.idxGameEndEntryStamp ON tblGameEndEntry (strRunStamp);
+)sql";
+
 }  // namespace
 
 bool Databases::upgradeDartSchema(int fromVersion) {
     if (fromVersion < 2 && !db_.exec(kGameEndTable)) return false;
+    if (fromVersion < 3 && !db_.exec(kGameEndEntryTable)) return false;
     return true;
 }
 
 bool Databases::createDartSchema() {
-    return db_.exec(kGameEndTable) && db_.exec(R"sql(
+    return db_.exec(kGameEndTable) && db_.exec(kGameEndEntryTable) && db_.exec(R"sql(
 CREATE TABLE IF NOT EXISTS main.tblUser (
   idIndex INTEGER PRIMARY KEY AUTOINCREMENT,
   idxUserID INTEGER NOT NULL,

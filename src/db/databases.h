@@ -28,7 +28,8 @@ enum class OpenProblem { None, Locked, Damaged, Other };
 class Databases {
 public:
     // 2: "tblGameEnd", the tournament endings already booked into the statistics.
-    static constexpr int kDartSchemaVersion = 2;
+    // 3: "tblGameEndEntry", what each booked ending added per contact.
+    static constexpr int kDartSchemaVersion = 3;
     static constexpr int kContactsSchemaVersion = 1;
     static constexpr int kOpenWaitMs = 3000;
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <vector>
 
 #include "base/currency.h"
 #include "db/statistics_store.h"
@@ -60,7 +61,31 @@ bool recordBooking(SqliteDb& db, const std::string& stamp, const std::string& na
     return insert.run();
 }
 
-bool applyToPlayers(StatisticsStore& statistics, const TGame& game, bool autoCalcReview) {
+// What one booking added to one contact's row, and the rating class it had before.
+struct EntryBooking {
+    int id = 0;
+    std::int64_t wins = 0, losses = 0, points = 0;
+    Currency prize{}, fee{};
+    int ratingBefore = 0;
+};
+
+bool recordEntry(SqliteDb& db, const std::string& stamp, const EntryBooking& e) {
+    Statement insert(db,
+                     "INSERT INTO main.tblGameEndEntry (strRunStamp, idxUserID, dwWins, dwLoose, dwScore, cGewinn, "
+                     "cEingezahlt, dwWertungBefore) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
+    insert.bindText(1, stamp)
+        .bind(2, e.id)
+        .bind(3, e.wins)
+        .bind(4, e.losses)
+        .bind(5, e.points)
+        .bind(6, e.prize.toDouble())
+        .bind(7, e.fee.toDouble())
+        .bind(8, e.ratingBefore);
+    return insert.run();
+}
+
+// Books every entry; with a stamp, what each contact got is recorded with it.
+bool applyToPlayers(StatisticsStore& statistics, const TGame& game, bool autoCalcReview, const std::string& stamp) {
     // A negative fee (from a hand-edited definition file) is booked as none.
     const Currency entryFee{game.FEntryFee > 0 ? game.FEntryFee : 0};
     // The amounts the properties dialog showed: the pool split in proportion to the shares.
@@ -68,20 +93,61 @@ bool applyToPlayers(StatisticsStore& statistics, const TGame& game, bool autoCal
     for (std::size_t position = 0; position < game.FPlayers.size(); ++position) {
         const TPlayerItem* entry = game.FPlayers[position].get();
         if (!entry || entry->ID <= 0) continue;
-        Currency prize{};
-        if (position < prizes.size()) prize = prizes[position];
-        const bool ok = statistics.update(entry->ID, [&](StatisticsRecord& row) {
-            row.dwGames += 1;
-            row.dwWins += entry->Wins;
-            row.dwLoose += entry->Losses;
-            row.dwScore += entry->Points;
-            row.cEingezahlt = addMoney(row.cEingezahlt, entryFee);
-            if (position < game.FPrizeShare.size()) row.cGewinn = addMoney(row.cGewinn, prize);
-            if (autoCalcReview) row.dwWertung = RatingClass(asCount(row.dwWins), asCount(row.dwLoose));
+        EntryBooking booked{entry->ID, entry->Wins, entry->Losses, entry->Points, {}, entryFee, 0};
+        if (position < prizes.size() && position < game.FPrizeShare.size()) booked.prize = prizes[position];
+        bool found = false;
+        const bool ok = statistics.update(
+            entry->ID,
+            [&](StatisticsRecord& row) {
+                booked.ratingBefore = static_cast<int>(row.dwWertung);
+                row.dwGames += 1;
+                row.dwWins += entry->Wins;
+                row.dwLoose += entry->Losses;
+                row.dwScore += entry->Points;
+                row.cEingezahlt = addMoney(row.cEingezahlt, entryFee);
+                if (position < game.FPrizeShare.size()) row.cGewinn = addMoney(row.cGewinn, booked.prize);
+                if (autoCalcReview) row.dwWertung = RatingClass(asCount(row.dwWins), asCount(row.dwLoose));
+            },
+            &found);
+        if (!ok) return false;
+        if (found && !stamp.empty() && !recordEntry(statistics.databases().db(), stamp, booked)) return false;
+    }
+    return true;
+}
+
+// Takes back what run `stamp` added to each contact, as recorded with it, and forgets the
+// record. `recorded` is false when the run has no per-contact record (booked by an older
+// program): nothing is changed then.
+bool takeBack(StatisticsStore& statistics, const std::string& stamp, bool& recorded) {
+    SqliteDb& db = statistics.databases().db();
+    std::vector<EntryBooking> entries;
+    {
+        Statement select(db,
+                         "SELECT idxUserID, dwWins, dwLoose, dwScore, cGewinn, cEingezahlt, dwWertungBefore "
+                         "FROM main.tblGameEndEntry WHERE strRunStamp = ?1 ORDER BY idIndex");
+        select.bindText(1, stamp);
+        while (select.step())
+            entries.push_back({select.intAt(0), select.int64At(1), select.int64At(2), select.int64At(3),
+                               Currency::fromDouble(select.doubleAt(4)), Currency::fromDouble(select.doubleAt(5)),
+                               select.intAt(6)});
+        if (select.failed()) return false;
+    }
+    recorded = !entries.empty();
+    for (const EntryBooking& e : entries) {
+        const bool ok = statistics.update(e.id, [&](StatisticsRecord& row) {
+            row.dwGames -= 1;
+            row.dwWins -= e.wins;
+            row.dwLoose -= e.losses;
+            row.dwScore -= e.points;
+            row.cEingezahlt = addMoney(row.cEingezahlt, Currency{-e.fee.value});
+            row.cGewinn = addMoney(row.cGewinn, Currency{-e.prize.value});
+            row.dwWertung = e.ratingBefore;
         });
         if (!ok) return false;
     }
-    return true;
+    Statement forget(db, "DELETE FROM main.tblGameEndEntry WHERE strRunStamp = ?1");
+    forget.bindText(1, stamp);
+    return forget.run();
 }
 
 }  // namespace
@@ -96,9 +162,30 @@ Booking ApplyGameEnd(StatisticsStore& statistics, const TGame& game, bool autoCa
         if (!isBooked(db, stamp, booked)) return Booking::Failed;
         if (booked) return transaction.commit() ? Booking::AlreadyBooked : Booking::Failed;
     }
-    if (!applyToPlayers(statistics, game, autoCalcReview)) return Booking::Failed;
+    if (!applyToPlayers(statistics, game, autoCalcReview, stamp)) return Booking::Failed;
     if (!stamp.empty() && !recordBooking(db, stamp, game.FName, now)) return Booking::Failed;
     return transaction.commit() ? Booking::Booked : Booking::Failed;
+}
+
+Rebooking RebookGameEnd(StatisticsStore& statistics, const TGame& game, bool autoCalcReview, TDateTime now) {
+    if (!game.FRunStamp) return Rebooking::NotRecorded;
+    SqliteDb& db = statistics.databases().db();
+    Transaction transaction(db);
+    if (!transaction.ok()) return Rebooking::Failed;
+    const std::string stamp = RunStampText(game.FRunStamp);
+    bool booked = false;
+    if (!isBooked(db, stamp, booked)) return Rebooking::Failed;
+    if (!booked) {
+        // The ending still waits to be booked: it is booked as it stands now.
+        if (!applyToPlayers(statistics, game, autoCalcReview, stamp) || !recordBooking(db, stamp, game.FName, now))
+            return Rebooking::Failed;
+        return transaction.commit() ? Rebooking::Booked : Rebooking::Failed;
+    }
+    bool recorded = false;
+    if (!takeBack(statistics, stamp, recorded)) return Rebooking::Failed;
+    if (!recorded) return transaction.commit() ? Rebooking::NotRecorded : Rebooking::Failed;
+    if (!applyToPlayers(statistics, game, autoCalcReview, stamp)) return Rebooking::Failed;
+    return transaction.commit() ? Rebooking::Rebooked : Rebooking::Failed;
 }
 
 bool ApplyBestOfResult(StatisticsStore& statistics, int challengerId, int challengedId, int winnerSide) {

@@ -35,6 +35,22 @@ enum class Booking {
 // All rows change together or, on a database failure, none.
 Booking ApplyGameEnd(StatisticsStore& statistics, const TGame& game, bool autoCalcReview, TDateTime now);
 
+// What became of a corrected ending in the statistics.
+enum class Rebooking {
+    Rebooked,     // the old ending was taken back exactly and the corrected one booked
+    Booked,       // the ending had not been booked yet: the corrected one was booked
+    NotRecorded,  // nothing changed: the run has no stamp, or was booked by an older program
+                  // that kept no per-contact record, so it cannot be taken back exactly
+    Failed,       // nothing changed; the reason is in Databases::lastError()
+};
+
+// Books the corrected ending of `game` (its entries in their new final order) in place of the
+// one booked for the same run: what the run added to each contact (games, wins, losses, points,
+// fee and prize, recorded per contact with the booking) is taken off again, the rating class
+// each contact had before is restored, and the corrected ending is booked as ApplyGameEnd
+// books it. All rows change together or, on a database failure, none.
+Rebooking RebookGameEnd(StatisticsStore& statistics, const TGame& game, bool autoCalcReview, TDateTime now);
+
 // A run stamp as it is stored: 16 hexadecimal digits, upper case.
 std::string RunStampText(std::uint64_t stamp);
 
