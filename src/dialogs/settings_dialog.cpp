@@ -429,10 +429,7 @@ QWidget* TfrmSettings::buildInfoPage() {
     auto* column = new QVBoxLayout(page);
     auto* name = new QLabel(QStringLiteral("Ruvu Vuveradava"), page);
     name->setObjectName(QStringLiteral("lProduct"));
-    QFont large = name->font();
-    large.setPixelSize(40);
-    large.setBold(true);
-    name->setFont(large);
+    name->setStyleSheet(QStringLiteral("font-size: 40px; font-weight: bold;"));
     name->setAlignment(Qt::AlignCenter);
     column->addStretch(1);
     column->addWidget(name);
