@@ -12,7 +12,7 @@
 namespace rz {
 namespace {
 
-constexpr int kTextCount = 151;
+constexpr int kTextCount = 152;
 const std::string kLanguageDir = RIZAZIVE_LANGUAGE_DIR;
 const char* const kFiles[] = {"rizazive.de", "rizazive.en"};
 
@@ -47,6 +47,7 @@ const std::map<int, std::vector<std::string>> kPlaceholders = {
     {148, {"%s"}}, // the database's reason
     {149, {"%s", "%s"}},  // machine name, tournament name
     {150, {"%s"}}, // the database's reason
+    {151, {"%s"}}, // the database's reason
     {132, {"%s"}}, // money amount
     {134, {"%s"}}, // tournament winner
 };
