@@ -1,0 +1,62 @@
+#include <gtest/gtest.h>
+
+#include "app/settings_flow.h"
+#include "app_fixture.h"
+
+namespace rz::test {
+namespace {
+
+class SettingsFlowTest : public AppFixture {
+protected:
+    // A running tournament of eight on the third machine.
+    TGame& startCup() {
+        TRizaZive& engine = *data->engine;
+        TGame& cup = engine.AppendGame();
+        cup.FName = "Cup";
+        cup.FMachines = {2};
+        for (int i = 1; i <= 8; ++i) cup.AddPlayer(i, "Spieler " + std::to_string(i));
+        engine.StartGames();
+        engine.DistributeGames();
+        return cup;
+    }
+    std::vector<std::string> names() const {
+        std::vector<std::string> out;
+        for (int i = 0; i < data->engine->Automaten().Count(); ++i) out.push_back(data->engine->Automaten()[i].FName);
+        return out;
+    }
+    const std::vector<DeviceRecord> before_{{1, "Ger\xE4t 1", 1, 2, 0, 0}, {2, "Ger\xE4t 2", 1, 2, 0, 0},
+                                            {3, "Ger\xE4t 3", 1, 2, 0, 0}};
+};
+
+// The running program follows the confirmed machine list at once: a removed machine goes,
+// a renamed one is renamed, a new one gets a row, and the tournament keeps its machine.
+TEST_F(SettingsFlowTest, MachineChangesReachTheRunningProgram) {
+    make(3);
+    TGame& cup = startCup();
+    ASSERT_TRUE(cup.FRunning);
+    const std::vector<DeviceRecord> after{{1, "Links", 255, 0xFFFFFF, 0, 0}, {3, "Ger\xE4t 3", 1, 2, 0, 0},
+                                          {4, "Neu", 0x00FF00, 0, 0, 0}};
+    ASSERT_TRUE(SettingsFlow::ApplyMachines(*data, before_, after, {2, -1}));
+    EXPECT_EQ(names(), (std::vector<std::string>{"Links", "Ger\xE4t 3", "Neu"}));
+    EXPECT_EQ(data->engine->Automaten()[0].FBgColor, 255);
+    EXPECT_EQ(data->engine->Automaten()[2].FBgColor, 0x00FF00);
+    EXPECT_EQ(cup.FMachines, std::vector<int>{1});
+    EXPECT_FALSE(data->engine->Automaten()[1].FQueue.empty());
+    frames(1);
+    EXPECT_EQ(data->view.homeY, [&] {
+        ViewState v;
+        v.SetMachineRows(3);
+        return v.homeY;
+    }());
+}
+
+// A machine the running tournament plays on is not taken out, even when asked to.
+TEST_F(SettingsFlowTest, AMachineInUseStays) {
+    make(3);
+    startCup();
+    EXPECT_FALSE(SettingsFlow::ApplyMachines(*data, before_, {before_[0], before_[1]}, {3}));
+    EXPECT_EQ(names().size(), 3u);
+}
+
+}  // namespace
+}  // namespace rz::test
