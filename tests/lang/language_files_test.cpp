@@ -12,7 +12,7 @@
 namespace rz {
 namespace {
 
-constexpr int kTextCount = 152;
+constexpr int kTextCount = 158;
 const std::string kLanguageDir = RIZAZIVE_LANGUAGE_DIR;
 const char* const kFiles[] = {"rizazive.de", "rizazive.en"};
 
@@ -48,6 +48,10 @@ const std::map<int, std::vector<std::string>> kPlaceholders = {
     {149, {"%s", "%s"}},  // machine name, tournament name
     {150, {"%s"}}, // the database's reason
     {151, {"%s"}}, // the database's reason
+    {152, {"%s", "%s"}},  // match number, tournament name
+    {153, {"%s", "%s", "%s"}},  // match, the match that blocks it (twice)
+    {155, {"%s", "%s"}},  // tournament name, the database's reason
+    {156, {"%s", "%s"}},  // journal file, reason
     {132, {"%s"}}, // money amount
     {134, {"%s"}}, // tournament winner
 };
