@@ -71,4 +71,16 @@ bool BestOfStore::writeRanks(const std::vector<RankChange>& ranks) {
     return transaction.commit();
 }
 
+bool BestOfStore::assignPlaces(const std::string& sex, const std::vector<int>& placed) {
+    Transaction transaction(dbs_.db());
+    if (!transaction.ok()) return false;
+    Statement reset(dbs_.db(), "UPDATE main.tblUser SET intRang = 0 WHERE strGeschlecht = ?1");
+    reset.bindText(1, toDbText(sex, 1));
+    if (!reset.run()) return false;
+    std::vector<RankChange> ranks;
+    for (std::size_t k = 0; k < placed.size(); ++k)
+        if (placed[k] > 0) ranks.push_back({placed[k], static_cast<int>(k) + 1});
+    return writeRanks(ranks) && transaction.commit();
+}
+
 }  // namespace rz

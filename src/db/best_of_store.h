@@ -29,6 +29,11 @@ public:
     // players in list order with their new places.
     bool buildList(const std::string& sex, int size, const MonthNames& months, std::vector<TTopPlayer>& out);
 
+    // The places of one list as the operator assigned them: every player of `sex` loses his
+    // place, then the player numbers of `placed` take places 1, 2, ... (0: the place stays
+    // empty), all in one transaction.
+    bool assignPlaces(const std::string& sex, const std::vector<int>& placed);
+
     // Writes places in one transaction; rows of players without statistics are skipped.
     bool writeRanks(const std::vector<RankChange>& ranks);
 

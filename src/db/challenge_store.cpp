@@ -4,6 +4,20 @@
 
 namespace rz {
 
+int ChallengeReach(int place) {
+    // The first place of each pyramid row from the third on, and the reach it starts.
+    static constexpr struct { int first, last, reach; } kRows[] = {
+        {2, 6, 3}, {7, 10, 4}, {11, 15, 5}, {16, 21, 6}, {22, 28, 7}, {29, 36, 8}, {37, 45, 9}, {46, 55, 10}};
+    for (const auto& row : kRows)
+        if (row.first <= place && place <= row.last) return row.reach;
+    return 0;
+}
+
+bool ChallengeStillValid(int challengerPlace, int challengedPlace) {
+    // A challenged player who lost his place has no place to be taken.
+    return challengedPlace >= 1 && challengedPlace <= challengerPlace && challengerPlace - ChallengeReach(challengerPlace) < challengedPlace;
+}
+
 bool ChallengeStore::insert(int challenger, int challenged, TDateTime date, int* idIndex) {
     Statement add(dbs_.db(), "INSERT INTO main.tblChallenge (intPlayer1ID, intPlayer2ID, datDate) VALUES (?1, ?2, ?3)");
     add.bind(1, challenger).bind(2, challenged).bind(3, date);
@@ -67,6 +81,28 @@ bool ChallengeStore::remove(int idIndex) {
     Statement del(dbs_.db(), "DELETE FROM main.tblChallenge WHERE idIndex = ?1");
     del.bind(1, idIndex);
     return del.run();
+}
+
+bool ChallengeStore::prune(int* removed) {
+    if (removed) *removed = 0;
+    std::vector<ChallengeRecord> rows;
+    if (!all(rows)) return false;
+    Transaction transaction(dbs_.db());
+    if (!transaction.ok()) return false;
+    for (const ChallengeRecord& row : rows) {
+        if (ChallengeStillValid(row.intRang1, row.intRang2)) continue;
+        if (!remove(row.idIndex)) return false;
+        if (removed) ++*removed;
+    }
+    return storeCounts() && transaction.commit();
+}
+
+bool ChallengeStore::storeCounts() {
+    Statement update(dbs_.db(),
+                     "UPDATE main.tblUser SET intChallengeCount = (SELECT COUNT(*) FROM main.tblChallenge c "
+                     "WHERE c.intPlayer2ID = tblUser.idxUserID) WHERE intChallengeCount <> (SELECT COUNT(*) FROM "
+                     "main.tblChallenge c WHERE c.intPlayer2ID = tblUser.idxUserID)");
+    return update.run();
 }
 
 bool ChallengeStore::all(std::vector<ChallengeRecord>& out) { return select(nullptr, 0, 0, out); }
