@@ -1,12 +1,15 @@
 #include "app/ladder_flows.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
+#include "app/challenge_dialogs.h"
 #include "app/operator_flows.h"
 #include "app/tdata.h"
 #include "db/best_of_store.h"
 #include "db/challenge_store.h"
+#include "db/contact_store.h"
 #include "db/game_end.h"
 #include "views/best_of_view.h"
 
@@ -16,6 +19,10 @@ namespace {
 
 // The language text that reports places that could not be stored.
 constexpr int kRanksNotSaved = 148;
+// The language text that reports challenges that could not be read or stored.
+constexpr int kChallengeNotSaved = 151;
+// The question for a recorded challenge, and the request list as the guest choice.
+constexpr int kRecordedCaption = 67, kRecordedMessage = 68, kRecordedDescription = 69;
 
 const MonthNames& MonthsOf(const Tdata& d) {
     return d.languageIndex == 0 ? germanShortMonthNames() : englishShortMonthNames();
@@ -40,7 +47,7 @@ int ChallengeExpiryDays(int decAfter) {
     return decAfter < 5 ? kDays[decAfter] : 7;
 }
 
-LadderFlows::LadderFlows(Tdata& data) : d_(data) {
+LadderFlows::LadderFlows(Tdata& data, ChallengeDialogs& dialogs) : d_(data), dialogs_(dialogs) {
     TRizaZive& engine = *d_.engine;
     engine.OnDrawBestItem = [this](TRizaZive&, TTopPlayerItem& item) {
         DrawBestCell(d_.surface, item, d_.view.panX, d_.view.panY, d_.view.transitionLevel);
@@ -77,6 +84,7 @@ void LadderFlows::Connect(OperatorFlowHooks& hooks, const std::shared_ptr<Ladder
     hooks.challengeSelection = [this, self](int x, int y) { return ChallengeSelection(x, y); };
     hooks.challengeAllowed = [this, self] { return ChallengeAllowed(); };
     hooks.hasPendingBestOf = [this, self] { return HasPendingBestOf(); };
+    hooks.guestChallenge = [this, self] { GuestChallenge(); };
     hooks.bestOfResult = [this, self](int side) { BestOfResult(side); };
     hooks.resetBestMarks = [this, self] { ResetBestMarks(); };
     hooks.setBestViewMode = [this, self](int mode) { SetBestViewMode(mode); };
@@ -98,14 +106,105 @@ bool LadderFlows::Build() {
             ok = store.buildList("w", TBestOf::ListSize(d_.settings.TopFemale.Count), MonthsOf(d_), players) && ok;
             for (const TTopPlayer& p : players) best.AddFemaleBest(p);
         }
-        best.RefreshChallengeCounts();
+        ok = PruneChallenges() && ok;
     }
     best.LayoutBest();
     if (hadPending) PairChanged();
     return ok;
 }
 
-bool LadderFlows::ChallengeSelection(int x, int y) { return d_.engine->FBest.TouchBestCell(x, y) != nullptr; }
+bool LadderFlows::PruneChallenges() {
+    bool ok = ChallengeStore(d_.databases).prune();
+    d_.engine->FBest.RefreshChallengeCounts();
+    return ok;
+}
+
+bool LadderFlows::PlayerOf(int contactId, TTopPlayer& out, bool& found) {
+    found = false;
+    std::optional<ContactRow> row;
+    if (!d_.contacts->load(contactId, *d_.statistics, row)) return false;
+    if (!row) return true;
+    found = true;
+    out = TTopPlayer{};
+    out.UserID = row->contact.idIndex;
+    out.Rank = row->statistics.intRang;
+    out.Name = row->contact.strNachname + " " + row->contact.strVorname;
+    out.Rating = row->statistics.dwWertung;
+    out.LastGame = row->statistics.datLastGame;
+    out.LastGameText = formatDayMonthYear(out.LastGame, MonthsOf(d_));
+    out.ChallengeCount = row->statistics.intChallengeCount;
+    return true;
+}
+
+bool LadderFlows::ContactsOf(const std::vector<int>& ids, std::vector<TExtInfo>& out) {
+    out.clear();
+    std::vector<ContactRow> rows;
+    if (!d_.contacts->listAll(rows)) return false;
+    for (int id : ids)
+        for (const ContactRow& row : rows)
+            if (row.contact.idIndex == id) {
+                out.push_back(ExtInfoFromContact(row));
+                break;
+            }
+    return true;
+}
+
+bool LadderFlows::ChallengeSelection(int x, int y) {
+    TBestOf& best = d_.engine->FBest;
+    if (!best.TouchBestCell(x, y)) return false;
+    if (!d_.statistics || !best.FChallenge || !best.FChallenge->Challenger || best.FChallenge->Challenged) return true;
+    const int picked = best.FChallenge->Challenger->Player.UserID;
+    std::vector<ChallengeRecord> requests;
+    if (!ChallengeStore(d_.databases).against(picked, requests)) {
+        Report(false, kChallengeNotSaved);
+        return true;
+    }
+    if (requests.empty()) return true;
+    // One entry per player who asked, however often he asked.
+    std::vector<int> requesters;
+    for (const ChallengeRecord& r : requests)
+        if (std::find(requesters.begin(), requesters.end(), r.intPlayer1ID) == requesters.end())
+            requesters.push_back(r.intPlayer1ID);
+    ChallengeRequestChoice choice;
+    if (!ContactsOf(requesters, choice.entries)) {
+        Report(false, kChallengeNotSaved);
+        return true;
+    }
+    int chosen = 0;
+    if (!dialogs_.ChooseRequester(choice, chosen)) return true;
+    TTopPlayer player;
+    bool found = false;
+    if (!PlayerOf(chosen, player, found)) Report(false, kChallengeNotSaved);
+    // The pending game may have ended while the list was open (a rebuild).
+    if (found && best.FChallenge && best.FChallenger) best.PairWithRequester(chosen, player);
+    return true;
+}
+
+void LadderFlows::GuestChallenge() {
+    TBestOf& best = d_.engine->FBest;
+    if (!d_.statistics || best.ViewedList().empty()) return;
+    std::vector<ContactRow> rows;
+    if (!d_.contacts->listBySex(best.FBestViewMode == bvmFemale ? "w" : "m", rows)) {
+        Report(false, kChallengeNotSaved);
+        return;
+    }
+    ChallengeRequestChoice choice;
+    choice.guest = true;
+    for (const ContactRow& row : rows)
+        if (!best.IsInBestView(row.contact.idIndex)) choice.entries.push_back(ExtInfoFromContact(row));
+    int chosen = 0;
+    if (!dialogs_.ChooseRequester(choice, chosen)) return;
+    TTopPlayer player;
+    bool found = false;
+    if (!PlayerOf(chosen, player, found)) Report(false, kChallengeNotSaved);
+    if (found) best.SetGuestChallenger(player);
+}
+
+void LadderFlows::EndPendingGame() {
+    TBestOf& best = d_.engine->FBest;
+    best.CancelChallenge();
+    best.FChallenger = best.FChallenged = nullptr;
+}
 
 bool LadderFlows::ChallengeAllowed() const { return d_.engine->FBest.PendingAllowed(); }
 
@@ -113,11 +212,53 @@ bool LadderFlows::HasPendingBestOf() const { return d_.engine->FBest.HasPendingG
 
 void LadderFlows::AllowBestGame(bool& allow) {
     TBestOf& best = d_.engine->FBest;
-    if (!best.FChallenge || !best.FChallenger || !best.FChallenged) return;
+    if (!best.FChallenge || !best.FChallenge->Challenger || !best.FChallenge->Challenged) return;
+    const TTopPlayer& challenger = best.FChallenge->Challenger->Player;
+    const TTopPlayer& challenged = best.FChallenge->Challenged->Player;
+    const int a = challenger.UserID, b = challenged.UserID;
+    ChallengeStore challenges(d_.databases);
+    std::optional<ChallengeRecord> recorded;
+    if (d_.statistics && !challenges.locate(a, b, recorded)) {
+        Report(false, kChallengeNotSaved);
+        EndPendingGame();
+        return;
+    }
+    if (recorded) {
+        // The challenged player answers a recorded challenge: it is played now, or not at all.
+        if (!dialogs_.AskPlayRecorded(d_.lan.text(kRecordedCaption), d_.lan.text(kRecordedMessage),
+                                      d_.lan.text(kRecordedDescription))) {
+            EndPendingGame();
+            return;
+        }
+        Transaction transaction(d_.databases.db());
+        if (!transaction.ok() || !challenges.remove(recorded->idIndex) || !challenges.storeCounts() ||
+            !transaction.commit()) {
+            Report(false, kChallengeNotSaved);
+            EndPendingGame();
+            return;
+        }
+        best.RefreshChallengeCounts();
+    } else {
+        switch (dialogs_.AskChallenge(challenger.Name, challenged.Name)) {
+            case ChallengeAnswer::BothPresent:
+                break;
+            case ChallengeAnswer::SendRequest: {
+                // The absent player is asked; the game itself waits for his answer.
+                const bool ok = !d_.statistics || (challenges.insert(a, b, std::floor(d_.clock->now())) &&
+                                                    challenges.storeCounts());
+                EndPendingGame();
+                const bool pruned = !d_.statistics || PruneChallenges();
+                Report(ok && pruned, kChallengeNotSaved);
+                return;
+            }
+            case ChallengeAnswer::Cancel:
+                EndPendingGame();
+                return;
+        }
+    }
     // Both players are at the venue: the game is played at once, and both played today.
     allow = true;
     const TDateTime now = d_.clock->now();
-    const int a = best.FChallenger->Player.UserID, b = best.FChallenged->Player.UserID;
     if (d_.statistics) {
         // As for tournament matches, the stamp is only a convenience for the contact list and
         // the sinking of inactive players: on a locked database it is skipped rather than
@@ -131,7 +272,8 @@ void LadderFlows::AllowBestGame(bool& allow) {
 
 bool LadderFlows::BestOfResult(int side) {
     TBestOf& best = d_.engine->FBest;
-    if (!best.FChallenge || !best.FChallenger || !best.FChallenged) return false;
+    // A pair that was refused, cancelled or sent as a request plays nothing.
+    if (!best.PendingAllowed() || !best.FChallenger || !best.FChallenged) return false;
     // Taken before the ladder moves: a winning guest pushes the challenged player's cell off
     // the list when he was the last.
     const int challengerId = best.FChallenger->Player.UserID;
@@ -147,9 +289,9 @@ bool LadderFlows::BestOfResult(int side) {
                  ApplyBestOfResult(*d_.statistics, challengerId, challengedId, side == 1 ? 1 : 2) &&
                  transaction->commit();
     }
-    best.CancelChallenge();
-    best.FChallenger = best.FChallenged = nullptr;
+    EndPendingGame();
     PairChanged();
+    if (d_.statistics) ok = PruneChallenges() && ok;
     Report(ok);
     return ok;
 }
@@ -195,8 +337,8 @@ void LadderFlows::PairChanged() {
         RefreshPairing();
 }
 
-void LadderFlows::Report(bool ok) {
-    if (!ok) d_.notices.push_back(d_.lan.formatted(kRanksNotSaved, {d_.databases.lastError()}));
+void LadderFlows::Report(bool ok, int text) {
+    if (!ok) d_.notices.push_back(d_.lan.formatted(text, {d_.databases.lastError()}));
 }
 
 bool RunDailyLadderMaintenance(Tdata& d) {
@@ -236,6 +378,7 @@ bool RunDailyLadderMaintenance(Tdata& d) {
         ok = transaction.ok() && !rankFailed && transaction.commit() && ok;
     }
     engine.OnBestRangRefresh = connected;
+    ok = ChallengeStore(d.databases).storeCounts() && ok;
     best.RefreshChallengeCounts();
     if (!ok) d.notices.push_back(d.lan.formatted(kRanksNotSaved, {d.databases.lastError()}));
     return ok;

@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 
+#include "app/challenge_dialogs.h"
 #include "app/ladder_flows.h"
 #include "app/late_entry_flows.h"
 #include "app/settings_flow.h"
@@ -37,7 +38,10 @@ TfrmMain::TfrmMain(const CommandLine& commandLine, Tdata::Options options)
     auto lateEntries = std::make_shared<LateEntryFlows>(*data_, *playerChoice);
     input_->hooks().addPlayers = [playerChoice, lateEntries](int entry) { return lateEntries->RunMenuEntry(entry); };
     input_->hooks().addPlayersAlone = [playerChoice, lateEntries] { lateEntries->ShowAlone(); };
-    auto ladders = std::make_shared<LadderFlows>(*data_);
+    // The ladders keep their challenge dialogs alive as long as they live themselves.
+    auto challengeDialogs = std::make_shared<QtChallengeDialogs>(*data_, host_);
+    std::shared_ptr<LadderFlows> ladders(new LadderFlows(*data_, *challengeDialogs),
+                                         [challengeDialogs](LadderFlows* flows) { delete flows; });
     ladders->Connect(input_->hooks(), ladders);
     auto settings = std::make_shared<SettingsFlow>(*data_, host_, [ladders] { return ladders->Build(); });
     input_->hooks().settings = [settings] { settings->Run(); };

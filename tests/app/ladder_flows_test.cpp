@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "app/challenge_dialogs.h"
 #include "app/input_dispatcher.h"
 #include "app/ladder_flows.h"
 #include "app_fixture.h"
@@ -18,6 +19,34 @@ public:
     bool PromptPassword(const std::string&, std::string&) override { return false; }
     bool AskYesNo(const std::string&, const std::string&, const std::string&) override { return false; }
     void Message(const std::string&, const std::string&, const std::string&) override {}
+};
+
+// The challenge dialogs answered by a script: every question is counted and what was offered
+// is kept.
+class ScriptedChallenges final : public ChallengeDialogs {
+public:
+    ChallengeAnswer AskChallenge(const std::string& a, const std::string& b) override {
+        ++asked;
+        askedNames = {a, b};
+        return answer;
+    }
+    bool ChooseRequester(const ChallengeRequestChoice& choice, int& chosen) override {
+        ++listed;
+        offered = choice;
+        chosen = choose;
+        return choose > 0;
+    }
+    bool AskPlayRecorded(const std::string&, const std::string&, const std::string&) override {
+        ++recordedAsked;
+        return playRecorded;
+    }
+
+    ChallengeAnswer answer = ChallengeAnswer::BothPresent;
+    int choose = 0;  // 0: the list is left without a choice
+    bool playRecorded = true;
+    int asked = 0, listed = 0, recordedAsked = 0;
+    std::pair<std::string, std::string> askedNames;
+    ChallengeRequestChoice offered;
 };
 
 class Ladders : public AppFixture {
@@ -102,11 +131,12 @@ protected:
 
     std::vector<int> menIds, womenIds;
     NoDialogs dialogs;
+    ScriptedChallenges challenges;
 };
 
 TEST_F(Ladders, ABestOfGameOnAMachineRowMovesTheLadderAndIsBookedOnce) {
     Tdata& d = venue(30, 12, 5);
-    auto owned = std::make_unique<LadderFlows>(d);
+    auto owned = std::make_unique<LadderFlows>(d, challenges);
     LadderFlows& flows = *owned;
     // Two pyramids of the configured sizes: the placed players first, then the weakest.
     ASSERT_EQ(order(0).size(), 15u);
@@ -163,7 +193,7 @@ TEST_F(Ladders, ABestOfGameOnAMachineRowMovesTheLadderAndIsBookedOnce) {
 
 TEST_F(Ladders, ALosingChallengerLeavesTheLadderAsItWas) {
     Tdata& d = venue(12, 0, 12);
-    LadderFlows flows(d);
+    LadderFlows flows(d, challenges);
     InputDispatcher input(d, dialogs);
     flows.Connect(input.hooks());
     showLadder(input, 128);
@@ -182,7 +212,7 @@ TEST_F(Ladders, ALosingChallengerLeavesTheLadderAsItWas) {
 TEST_F(Ladders, AGuestBeatingTheLastPlayerTakesHisPlaceAndHeLosesIt) {
     Tdata& d = venue(12, 0, 10);
     d.settings.TopMale.Count = 0;  // 10 places: the last two men are not on the list
-    LadderFlows flows(d);
+    LadderFlows flows(d, challenges);
     InputDispatcher input(d, dialogs);
     flows.Connect(input.hooks());
     showLadder(input, 128);
@@ -206,7 +236,7 @@ TEST_F(Ladders, AGuestBeatingTheLastPlayerTakesHisPlaceAndHeLosesIt) {
 
 TEST_F(Ladders, SwitchingListsOrRebuildingEndsThePendingGame) {
     Tdata& d = venue(10, 10, 10);
-    LadderFlows flows(d);
+    LadderFlows flows(d, challenges);
     InputDispatcher input(d, dialogs);
     flows.Connect(input.hooks());
     showLadder(input, 128);
@@ -228,13 +258,13 @@ TEST_F(Ladders, SwitchingListsOrRebuildingEndsThePendingGame) {
 TEST_F(Ladders, TheDailyUpkeepExpiresChallengesThenDemotesThenCounts) {
     Tdata& d = venue(10, 0, 10);
     d.settings.Top.DecAfter = 1;  // challenges expire after 14 days
-    LadderFlows flows(d);
-    ChallengeStore challenges(d.databases);
+    LadderFlows flows(d, challenges);
+    ChallengeStore recorded(d.databases);
     const std::vector<int> ids = order(0);
     // Place 8 challenged place 5 fifteen days ago: expired. Place 10 challenged place 9
     // fourteen days ago: still open.
-    ASSERT_TRUE(challenges.insert(ids[7], ids[4], kNow - 15));
-    ASSERT_TRUE(challenges.insert(ids[9], ids[8], kNow - 14));
+    ASSERT_TRUE(recorded.insert(ids[7], ids[4], kNow - 15));
+    ASSERT_TRUE(recorded.insert(ids[9], ids[8], kNow - 14));
     // The leader has not played for 20 days.
     ASSERT_TRUE(d.statistics->update(ids[0], [](StatisticsRecord& r) { r.datLastGame = kNow - 20; }));
     flows.Build();
@@ -246,7 +276,7 @@ TEST_F(Ladders, TheDailyUpkeepExpiresChallengesThenDemotesThenCounts) {
     std::vector<int> expected = {ids[1], ids[0], ids[2], ids[3], ids[7], ids[4], ids[5], ids[6], ids[8], ids[9]};
     EXPECT_EQ(order(0), expected);
     std::vector<ChallengeRecord> left;
-    ASSERT_TRUE(challenges.all(left));
+    ASSERT_TRUE(recorded.all(left));
     ASSERT_EQ(left.size(), 1u);
     EXPECT_EQ(left[0].intPlayer1ID, ids[9]);
     for (std::size_t i = 0; i < expected.size(); ++i) {
@@ -257,6 +287,164 @@ TEST_F(Ladders, TheDailyUpkeepExpiresChallengesThenDemotesThenCounts) {
     // Once a day only.
     d.ShowScreen();
     EXPECT_EQ(order(0), expected);
+}
+
+// The recorded challenges, read with the sqlite3 tool: "challenger|challenged|day" lines.
+#define RECORDED "SELECT intPlayer1ID || '|' || intPlayer2ID || '|' || CAST(datDate AS INTEGER) FROM tblChallenge ORDER BY idIndex"
+
+TEST_F(Ladders, ARequestToAnAbsentPlayerIsRecordedForTodayAndEndsThePair) {
+    Tdata& d = venue(12, 0, 12);
+    LadderFlows flows(d, challenges);
+    InputDispatcher input(d, dialogs);
+    flows.Connect(input.hooks());
+    showLadder(input, 128);
+    const std::vector<int> before = order(0);
+    challenges.answer = ChallengeAnswer::SendRequest;
+    pressCell(input, 7);
+    pressCell(input, 4);
+    EXPECT_EQ(challenges.asked, 1);
+    EXPECT_EQ(challenges.askedNames.first, d.engine->FBest.FMaleList[6]->Player.Name);
+    EXPECT_EQ(challenges.askedNames.second, d.engine->FBest.FMaleList[3]->Player.Name);
+    EXPECT_FALSE(flows.HasPendingBestOf());
+    EXPECT_EQ(d.pendingBestOf, nullptr);
+    for (const auto& c : d.engine->FBest.FMaleList) EXPECT_EQ(c->State, bsNormal);
+    EXPECT_EQ(sqlite(RECORDED), std::to_string(before[6]) + "|" + std::to_string(before[3]) + "|46000\n");
+    EXPECT_EQ(d.engine->FBest.FMaleList[3]->Player.ChallengeCount, 1) << "the badge";
+    EXPECT_EQ(sqlite("SELECT intChallengeCount FROM tblUser WHERE idxUserID = " + std::to_string(before[3])), "1\n");
+    // The machine row now offers a guest (nobody chosen) and books nothing.
+    input.PointerDown(100, 10);
+    EXPECT_EQ(challenges.listed, 1);
+    EXPECT_EQ(order(0), before);
+    EXPECT_EQ(sqlite("SELECT sum(dwWins) + sum(dwLoose) FROM tblUser"), "0\n");
+    EXPECT_TRUE(d.notices.empty());
+}
+
+// A pair cancelled in the challenge dialog is no longer pending, and a pair without an
+// allowed game enters no result from a machine row.
+TEST_F(Ladders, OnlyAnAllowedPairWithBothCellsEntersAResult) {
+    Tdata& d = venue(12, 0, 12);
+    LadderFlows flows(d, challenges);
+    InputDispatcher input(d, dialogs);
+    flows.Connect(input.hooks());
+    showLadder(input, 128);
+    const std::vector<int> before = order(0);
+    challenges.answer = ChallengeAnswer::Cancel;
+    pressCell(input, 7);
+    pressCell(input, 4);
+    EXPECT_FALSE(flows.HasPendingBestOf());
+    EXPECT_EQ(d.engine->FBest.FChallenger, nullptr);
+    EXPECT_EQ(d.engine->FBest.FChallenged, nullptr);
+    EXPECT_FALSE(flows.BestOfResult(1));
+    // A challenger alone: the machine row enters nothing.
+    pressCell(input, 7);
+    ASSERT_TRUE(flows.HasPendingBestOf());
+    input.PointerDown(100, 10);
+    EXPECT_EQ(order(0), before);
+    EXPECT_EQ(sqlite("SELECT sum(dwWins) + sum(dwLoose) FROM tblUser"), "0\n");
+    EXPECT_EQ(sqlite("SELECT count(*) FROM tblChallenge"), "0\n");
+}
+
+TEST_F(Ladders, AcceptingARecordedChallengeDeletesOnlyThatRowAndCountsComeFromTheTable) {
+    Tdata& d = venue(12, 0, 12);
+    ChallengeStore recorded(d.databases);
+    ASSERT_TRUE(recorded.insert(menIds[6], menIds[3], kNow - 2));
+    ASSERT_TRUE(recorded.insert(menIds[5], menIds[3], kNow - 1));
+    // Stored counts that drifted: one below the table, one below zero.
+    ASSERT_TRUE(d.statistics->update(menIds[3], [](StatisticsRecord& r) { r.intChallengeCount = 0; }));
+    ASSERT_TRUE(d.statistics->update(menIds[0], [](StatisticsRecord& r) { r.intChallengeCount = -3; }));
+    LadderFlows flows(d, challenges);
+    EXPECT_EQ(sqlite("SELECT intChallengeCount FROM tblUser WHERE idxUserID = " + std::to_string(menIds[0])), "0\n");
+    EXPECT_EQ(sqlite("SELECT intChallengeCount FROM tblUser WHERE idxUserID = " + std::to_string(menIds[3])), "2\n");
+    InputDispatcher input(d, dialogs);
+    flows.Connect(input.hooks());
+    showLadder(input, 128);
+    pressCell(input, 7);
+    pressCell(input, 4);
+    EXPECT_EQ(challenges.recordedAsked, 1);
+    EXPECT_EQ(challenges.asked, 0) << "a recorded pair is not asked again";
+    ASSERT_TRUE(flows.ChallengeAllowed());
+    EXPECT_EQ(sqlite(RECORDED), std::to_string(menIds[5]) + "|" + std::to_string(menIds[3]) + "|45999\n");
+    EXPECT_EQ(d.engine->FBest.FMaleList[3]->Player.ChallengeCount, 1);
+    EXPECT_EQ(sqlite("SELECT intChallengeCount FROM tblUser WHERE idxUserID = " + std::to_string(menIds[3])), "1\n");
+    input.PointerDown(500, 10);  // the challenged player keeps his place
+    ASSERT_FALSE(flows.HasPendingBestOf());
+
+    // Refused: the pair ends and the challenge stays.
+    challenges.playRecorded = false;
+    pressCell(input, 6);
+    pressCell(input, 4);
+    EXPECT_EQ(challenges.recordedAsked, 2);
+    EXPECT_FALSE(flows.HasPendingBestOf());
+    EXPECT_EQ(sqlite("SELECT count(*) FROM tblChallenge"), "1\n");
+    EXPECT_EQ(d.engine->FBest.FMaleList[3]->Player.ChallengeCount, 1);
+}
+
+TEST_F(Ladders, TheRequestListOffersEachChallengerOnceAndPairsWithTheChosen) {
+    Tdata& d = venue(12, 0, 12);
+    ChallengeStore recorded(d.databases);
+    ASSERT_TRUE(recorded.insert(menIds[6], menIds[3], kNow));  // place 7 against 4, twice
+    ASSERT_TRUE(recorded.insert(menIds[6], menIds[3], kNow));
+    ASSERT_TRUE(recorded.insert(menIds[7], menIds[3], kNow));  // place 8 against 4: pruned
+    ASSERT_TRUE(recorded.insert(menIds[5], menIds[3], kNow));  // place 6 against 4
+    LadderFlows flows(d, challenges);
+    EXPECT_EQ(sqlite("SELECT count(*) FROM tblChallenge WHERE intPlayer1ID = " + std::to_string(menIds[7])), "0\n");
+    InputDispatcher input(d, dialogs);
+    flows.Connect(input.hooks());
+    showLadder(input, 128);
+    challenges.choose = menIds[5];
+    pressCell(input, 4);
+    ASSERT_EQ(challenges.listed, 1);
+    EXPECT_FALSE(challenges.offered.guest);
+    std::vector<int> offered;
+    for (const TExtInfo& e : challenges.offered.entries) offered.push_back(e.id);
+    EXPECT_EQ(offered, (std::vector<int>{menIds[6], menIds[5]}));
+    ASSERT_TRUE(flows.ChallengeAllowed());
+    ASSERT_NE(d.pendingBestOf, nullptr);
+    EXPECT_EQ(d.pendingBestOf->challengerId, menIds[5]);
+    EXPECT_EQ(d.pendingBestOf->challengedId, menIds[3]);
+    EXPECT_EQ(sqlite("SELECT count(*) FROM tblChallenge WHERE intPlayer1ID = " + std::to_string(menIds[6])), "2\n");
+    EXPECT_EQ(d.engine->FBest.FMaleList[3]->Player.ChallengeCount, 2);
+    // A picked player whom nobody challenged opens no list.
+    input.PointerDown(100, 10);
+    pressCell(input, 2);
+    EXPECT_EQ(challenges.listed, 1);
+}
+
+// The guest flow offers the viewed sex's contacts who are not on the list, works the same on
+// the women's list, and does nothing on an empty list. A guest's request is pruned at once:
+// a player without a place reaches nobody.
+TEST_F(Ladders, AGuestComesFromTheViewedSexOffTheListAndHisRequestIsPrunedAtOnce) {
+    Tdata& d = venue(10, 12, 12);
+    d.settings.TopFemale.Count = 0;  // 10 places: two women are off the list
+    LadderFlows flows(d, challenges);
+    InputDispatcher input(d, dialogs);
+    flows.Connect(input.hooks());
+    showLadder(input, 256);
+    ASSERT_EQ(d.engine->FBest.FBestViewMode, bvmFemale);
+    challenges.choose = womenIds[11];
+    input.PointerDown(100, 10);
+    ASSERT_EQ(challenges.listed, 1);
+    EXPECT_TRUE(challenges.offered.guest);
+    std::vector<int> offered;
+    for (const TExtInfo& e : challenges.offered.entries) offered.push_back(e.id);
+    EXPECT_EQ(offered, (std::vector<int>{womenIds[10], womenIds[11]}));
+    TBestOf& best = d.engine->FBest;
+    ASSERT_EQ(best.FChallenger, &best.FGuest);
+    EXPECT_EQ(best.FGuest.Player.UserID, womenIds[11]);
+    EXPECT_EQ(best.FFemaleList[9]->State, bsChallengeable);
+    ASSERT_NE(d.pendingBestOf, nullptr);
+
+    challenges.answer = ChallengeAnswer::SendRequest;
+    pressCell(input, 8);
+    EXPECT_EQ(challenges.asked, 1);
+    EXPECT_FALSE(flows.HasPendingBestOf());
+    EXPECT_EQ(sqlite("SELECT count(*) FROM tblChallenge"), "0\n");
+
+    d.settings.TopFemale.Enabled = false;
+    ASSERT_TRUE(flows.Build());
+    input.PointerDown(100, 10);
+    EXPECT_EQ(challenges.listed, 1) << "no list for an empty ladder";
+    EXPECT_FALSE(flows.HasPendingBestOf());
 }
 
 TEST(LadderSettings, DaysOfTheSettingsLists) {
