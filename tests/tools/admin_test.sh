@@ -124,6 +124,37 @@ tr -d ' \n' <"$work/stats.json" | grep -q '"contact":9,"games":1,"losses":1,"nam
 refused "stats of a missing database" stats show --database "$work/missing.ABS"
 refused "stats of random bytes" stats show --database "$work/random.bin"
 
+# The journal: shown as JSON, and replayed against the state file of the same evening.
+jv=$work/journal-venue
+mkdir -p "$jv/system/var"
+"$admin" simulate --entries 8 --system single --machines 1 --seed 7 --results 3 --state "$jv/system/var/rizazive.state" \
+  >/dev/null || fail "journal: simulate exited $?"
+header='"time","tournament","match","machine","winner","loser","action"'
+echo "$header" >"$jv/system/var/journal.csv"
+"$admin" journal replay "$jv" >"$work/replay.json"
+[ $? -eq 1 ] || fail "journal replay of an empty journal did not report the three results"
+[ "$(grep -c '"journal": null' "$work/replay.json")" -eq 3 ] || fail "journal replay: $(cat "$work/replay.json")"
+# The journal the program would have written: one result line per decided match.
+awk -F': ' '/"match"/ { m = $2; sub(/,$/, "", m) } /"state"/ { s = $2; sub(/,$/, "", s); print m, s }' "$work/replay.json" |
+  while read -r match winner; do
+    printf '"2026-12-12 20:0%s:00","Simulation","%s","Ger\xc3\xa4t 1",%s,"","result"\n' "$match" "$match" "$winner"
+  done >>"$jv/system/var/journal.csv"
+"$admin" journal replay "$jv" >"$work/replay.json" || fail "journal replay of the right journal exited $?: $(cat "$work/replay.json")"
+tr -d ' \n' <"$work/replay.json" | grep -q '"differences":\[\],"matches":3' || fail "journal replay: $(cat "$work/replay.json")"
+# A correction the state file never got is named.
+echo '"2026-12-12 20:09:00","Simulation","2","","Somebody Else","","correction"' >>"$jv/system/var/journal.csv"
+"$admin" journal replay "$jv" >"$work/replay.json"
+[ $? -eq 1 ] || fail "journal replay missed a correction"
+tr -d ' \n' <"$work/replay.json" | grep -q '"journal":"SomebodyElse","match":2' || fail "journal replay: $(cat "$work/replay.json")"
+"$admin" journal show "$jv" >"$work/journal.json" || fail "journal show exited $?"
+[ "$(grep -c '"action": "result"' "$work/journal.json")" -eq 3 ] || fail "journal show: $(cat "$work/journal.json")"
+grep -q '"machine": "Gerät 1"' "$work/journal.json" || fail "journal show: machine names are not UTF-8"
+echo '"2026-12-11 23:59:00","Simulation","1","","A","B","result"' >"$jv/system/var/journal-2026-12-11.csv"
+"$admin" journal show --date 2026-12-11 "$jv" | grep -q '"time": "2026-12-11 23:59:00"' || fail "journal show --date"
+refused "journal of a day without one" journal show --date 2026-12-10 "$jv"
+refused "journal without a subcommand" journal
+refused "journal replay without a folder" journal replay
+
 # A whole program folder: the staged system/ of the build plus the venue's databases.
 if [ -n "$build" ]; then
   venue=$work/venue

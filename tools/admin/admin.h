@@ -33,6 +33,7 @@ int containerCommand(const Args& args);
 int simulateCommand(const Args& args);
 int statsCommand(const Args& args);
 int checkCommand(const Args& args);
+int journalCommand(const Args& args);
 
 void printJson(const nlohmann::json& json);
 

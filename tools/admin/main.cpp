@@ -20,6 +20,8 @@ constexpr const char* kUsage =
     "  container pack OUT FILE...       pack files into a new container\n"
     "  stats show [--database FILE]     statistics rows with the players' names, as JSON (read-only)\n"
     "  check FOLDER                     check every file of a program folder, one line each\n"
+    "  journal show [--date D] [FOLDER] the evening's journal (or that of day D) as JSON\n"
+    "  journal replay FOLDER            the results the journal leaves, compared with the state file\n"
     "  simulate [--entries N] [--byes B] [--system single|double] [--forwarding fixed|random]\n"
     "           [--compact 0|1] [--machines K] [--seed S] [--results R] [--state FILE]\n";
 
@@ -43,6 +45,7 @@ int main(int argc, char** argv) {
         if (command == "simulate") return simulateCommand(args);
         if (command == "stats") return statsCommand(args);
         if (command == "check") return checkCommand(args);
+        if (command == "journal") return journalCommand(args);
         throw UsageError("unknown command '" + command + "' (try --help)");
     } catch (const std::exception& e) {
         std::cerr << "rizazive-admin: " << e.what() << '\n';
