@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "app/ladder_assignment.h"
 #include "app/tdata.h"
 #include "db/device_store.h"
 #include "dialogs/settings_dialog.h"
@@ -31,9 +32,11 @@ bool SettingsFlow::Run(const ModalRunner& runner) {
         }
         return {};
     };
-    // The assignment of places is not part of the program yet: its buttons say so.
-    TfrmSettingsServices services{d_.lan,      host_, d_.settings, d_.databases, *d_.clock, before, d_.folders.filesFolder(),
-                                  machineInUse, {},    {},          BuiltProgramVersion(), runner};
+    // "Zuweisen": the assignment of places; it tells the operator itself when it fails, and
+    // the ladders show the new places at once.
+    auto assign = [this](const char* sex, int places) { AssignLadderPlaces(d_, sex, places, rebuildBestOf_); };
+    TfrmSettingsServices services{d_.lan,      host_,  d_.settings, d_.databases, *d_.clock, before, d_.folders.filesFolder(),
+                                  machineInUse, assign, {},          BuiltProgramVersion(), runner};
     TfrmSettings dialog(std::move(services));
     if (runner(dialog) != kModalOK) return false;
 

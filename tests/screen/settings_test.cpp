@@ -22,6 +22,7 @@
 
 #include "db/databases.h"
 #include "db/device_store.h"
+#include "dialogs/assign_dialog.h"
 #include "dialogs/colour_dialog.h"
 #include "dialogs/settings_dialog.h"
 #include "host/message_box.h"
@@ -107,6 +108,9 @@ protected:
                     shootDialog(*picker, QStringLiteral("colour_picker"));
                     picker->selectSwatch(swatch_);
                     picker->findChild<QPushButton*>("btnOK")->click();
+                } else if (auto* assign = qobject_cast<TfrmAssign*>(modal)) {
+                    assignments_++;
+                    assign->findChild<QPushButton*>("btnAbort")->click();
                 } else if (auto* settings = qobject_cast<TfrmSettings*>(modal)) {
                     fill_(*settings);
                 } else if (auto* box = qobject_cast<QDialog*>(modal)) {
@@ -126,6 +130,7 @@ protected:
     std::vector<std::string> prompts_;
     int swatch_ = 8;  // #FF0000
     int messages_ = 0;
+    int assignments_ = 0;
 };
 
 TEST_P(SettingsOnScreen, AMachineAndARedBackgroundTakeEffectAtOnceAndAreStored) {
@@ -149,6 +154,8 @@ TEST_P(SettingsOnScreen, AMachineAndARedBackgroundTakeEffectAtOnceAndAreStored) 
         // Adding proposes "Gerät 2", renaming through the prompt gives "Theke".
         dialog.findChild<QPushButton*>("btnAdd")->click();
         dialog.edNameClick();
+        // "Zuweisen" opens the assignment of the women's places; cancelled, it changes nothing.
+        dialog.findChild<QPushButton*>("btntfAssign")->click();
         for (int page = 0; page < pages->count(); ++page) {
             pages->setCurrentIndex(page);
             if (page != 2) {
@@ -189,6 +196,7 @@ TEST_P(SettingsOnScreen, AMachineAndARedBackgroundTakeEffectAtOnceAndAreStored) 
     ASSERT_GE(prompts_.size(), 2u);
     EXPECT_EQ(prompts_[1], "Ger\xE4t 2");
     EXPECT_EQ(messages_, 0);
+    EXPECT_EQ(assignments_, 1);
 
     // At once, without a restart: the second machine row and the red background.
     ASSERT_EQ(d.engine->Automaten().Count(), 2);
