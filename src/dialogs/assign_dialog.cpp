@@ -129,8 +129,9 @@ void AssignPyramid::mouseMoveEvent(QMouseEvent* event) {
         const QPoint delta = mapToParent(at) - panFrom_;
         const QWidget* frame = parentWidget();
         // Never further than needed to bring the pyramid's far edge into view.
-        const int minX = std::min(0, frame->width() - width()), minY = std::min(0, frame->height() - height());
-        move(std::clamp(panOrigin_.x() + delta.x(), minX, 0), std::clamp(panOrigin_.y() + delta.y(), minY, 0));
+        const int roomX = frame->width() - width(), roomY = frame->height() - height();
+        move(std::clamp(panOrigin_.x() + delta.x(), std::min(0, roomX), std::max(0, roomX)),
+             std::clamp(panOrigin_.y() + delta.y(), std::min(0, roomY), std::max(0, roomY)));
         return;
     }
     if (dragSource_ == 0 || (at - pressAt_).manhattanLength() < QApplication::startDragDistance()) return;
@@ -283,9 +284,19 @@ TfrmAssign::TfrmAssign(const TzvLan* lan, QWidget* parent) : QDialog(parent, Qt:
 void TfrmAssign::setPlayers(int places, const std::vector<AssignPlayer>& players) {
     model_.fill(places, players);
     pyramid_->setFixedSize(AssignGeometry::panelWidth(places), AssignGeometry::panelHeight(places));
-    pyramid_->move(0, 0);
     pyramid_->setHighlighted(0);
+    CentrePyramid();
     Refill();
+}
+
+void TfrmAssign::CentrePyramid() {
+    // The top of the pyramid in the middle of the frame; the rest is brought in by panning.
+    pyramid_->move((frame_->width() - pyramid_->width()) / 2, 0);
+}
+
+void TfrmAssign::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    CentrePyramid();
 }
 
 void TfrmAssign::Refill() {

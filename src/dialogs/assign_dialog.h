@@ -92,8 +92,12 @@ public:
     AssignPyramid* pyramid() const { return pyramid_; }
     AssignList* available() const { return ovAvailable_; }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void Refill();
+    void CentrePyramid();
 
     AssignModel model_;
     AssignList* ovAvailable_ = nullptr;

@@ -17,7 +17,7 @@ namespace rz {
 namespace {
 
 // One column of entries with its scroll bar, and the two answers below.
-constexpr QSize kDesignedSize{440, 520};
+constexpr QSize kDesignedSize{580, 520};
 
 }  // namespace
 
