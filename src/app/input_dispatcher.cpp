@@ -153,7 +153,13 @@ void InputDispatcher::RecordDebugLines(PGameItem game) {
 }
 
 void InputDispatcher::MatchPress(PGameItem game) {
-    // Running and finished matches and matches with an empty side ignore the press.
+    // A finished match held down opens the correction of its result when it is let go.
+    if (game && game->State == gsFinished) {
+        heldMatch_ = game;
+        heldSince_ = d_.clock->tickCount();
+        return;
+    }
+    // Running matches and matches with an empty side ignore the press.
     if (!game || game->State != gsWaiting || !game->hasBothSides()) return;
     OperatorHooks hooks;
     hooks.saveState = [this] { SaveState(); };
@@ -263,6 +269,13 @@ void InputDispatcher::PointerMove(int x, int y) {
 void InputDispatcher::PointerUp() {
     dragging_ = false;
     d_.view.delayedMenuPending = false;
+    PGameItem held = heldMatch_;
+    heldMatch_ = nullptr;
+    if (!held || d_.clock->tickCount() - heldSince_ < kLongPressMs) return;
+    if (hooks_.correctResult)
+        hooks_.correctResult(held);
+    else
+        NotAvailable();
 }
 
 void InputDispatcher::WheelDown() { d_.view.ZoomOut(); }

@@ -57,6 +57,10 @@ private:
     float lastX_ = 0, lastY_ = 0;
     std::uint32_t doublePressDeadline_ = 0;
     bool deadlineSet_ = false;
+    // A press on a finished match held this long (ms) opens the correction of its result.
+    static constexpr std::uint32_t kLongPressMs = 500;
+    PGameItem heldMatch_ = nullptr;
+    std::uint32_t heldSince_ = 0;
 };
 
 }  // namespace rz

@@ -1,6 +1,8 @@
 #include "app/main_window.h"
 
 #include "app/challenge_dialogs.h"
+#include "app/correction_dialogs.h"
+#include "app/correction_flow.h"
 #include "app/ladder_flows.h"
 #include "app/late_entry_flows.h"
 #include "app/settings_flow.h"
@@ -8,6 +10,8 @@
 #include "host/screen_area.h"
 
 #include <QPointer>
+
+#include <utility>
 
 namespace rz {
 
@@ -45,7 +49,24 @@ TfrmMain::TfrmMain(const CommandLine& commandLine, Tdata::Options options)
     ladders->Connect(input_->hooks(), ladders);
     auto settings = std::make_shared<SettingsFlow>(*data_, host_, [ladders] { return ladders->Build(); });
     input_->hooks().settings = [settings] { settings->Run(); };
-    input_->hooks().stampLastGame = [this](PGameItem game) { data_->StampLastGame(game); };
+    // The evening's journal takes every result entered on a machine row, and the corrections.
+    auto journal = std::make_shared<Journal>(data_->folders.var.substr(0, data_->folders.var.find_last_not_of('/') + 1));
+    auto entering = std::make_shared<PGameItem>(nullptr);
+    input_->hooks().stampLastGame = [this, entering](PGameItem game) {
+        data_->StampLastGame(game);
+        *entering = game;
+    };
+    auto journalResult = [this, journal, entering] {
+        PGameItem game = std::exchange(*entering, nullptr);
+        if (!game || game->State != gsFinished) return;
+        JournalLine(*data_, *journal, nullptr, game, "result");
+        if (game->Final) JournalLine(*data_, *journal, nullptr, game, "game end");
+    };
+    auto correctionDialog = std::make_shared<QtCorrectionDialogs>(data_->lan);
+    auto correction = std::make_shared<CorrectionFlow>(*data_, hostDialogs_, *correctionDialog, *journal);
+    input_->hooks().correctResult = [this, correction, correctionDialog, journal](PGameItem game) {
+        correction->Run(game, [this] { return input_->CheckPassword(2, CorrectionFlow::kTextPassword); });
+    };
     input_->hooks().resetStatistics = [this] {
         data_->ResetStatistics();
         // The ranking on screen shows the cleared statistics at once.
@@ -54,12 +75,16 @@ TfrmMain::TfrmMain(const CommandLine& commandLine, Tdata::Options options)
     input_->hooks().loadRanking = [this](const char* sex) {
         if (data_->loadRanking) data_->loadRanking(sex);
     };
-    window_->onPointerDown = [this](int x, int y, Qt::MouseButton) {
+    window_->onPointerDown = [this, journalResult](int x, int y, Qt::MouseButton) {
         input_->PointerDown(x, y);
+        journalResult();
         input_->ShowNotices();
     };
     window_->onPointerMove = [this](int x, int y) { input_->PointerMove(x, y); };
-    window_->onPointerUp = [this](int, int) { input_->PointerUp(); };
+    window_->onPointerUp = [this](int, int) {
+        input_->PointerUp();
+        input_->ShowNotices();
+    };
     window_->onKey = [this](int key, Qt::KeyboardModifiers modifiers) {
         input_->KeyDown(ShortCutFromQt(key, modifiers));
         input_->ShowNotices();

@@ -30,6 +30,7 @@ struct OperatorFlowHooks {
     std::function<void()> resetStatistics;            // Ctrl+Alt+R
     std::function<void(const char* sex)> loadRanking; // "m" or "w"
     std::function<void(PGameItem)> stampLastGame;     // a result is about to be entered
+    std::function<void(PGameItem)> correctResult;     // a long press on a finished match
     std::function<void()> resetBestMarks;
     std::function<void(int mode)> setBestViewMode;    // 0 men, 1 women
     // The best-of view in ladder mode: the challenge selection at a tree point; true when a

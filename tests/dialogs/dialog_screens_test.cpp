@@ -16,6 +16,9 @@
 
 #include "../host/modal_helper.h"
 #include "base/tdatetime.h"
+#include "dialogs/assign_dialog.h"
+#include "dialogs/challenge_dialog.h"
+#include "dialogs/challenge_message_dialog.h"
 #include "dialogs/colour_dialog.h"
 #include "dialogs/contact_editor.h"
 #include "dialogs/date_dialog.h"
@@ -142,6 +145,93 @@ protected:
     TGameData gameData_;
     ManualClock clock_;
 };
+
+TEST_P(DialogScreens, ChallengesAndPlaceAssignment) {
+    TfrmHerausforderung challenge(&lan_);
+    challenge.setPlayers("Pfeffersberg-Oberhuber Maximilian", "Br\xe4ndst\xe4tter-Zwickelhuber Johann");
+    inspect(challenge, QStringLiteral("challenge"));
+    std::vector<TExtInfo> entries;
+    for (const char* s : {"Brandst\xe4tter", "\xd6ttl", "Pfeffersberg-Oberhuber"}) {
+        const int id = addContact(s, "Maximilian", "m", 3, 120);
+        entries.push_back({id, std::string(s) + " Maximilian", "m", 3, 12, 4, 120, {}});
+    }
+    ChallengeMessageDependencies deps;
+    deps.lan = &lan_;
+    deps.contacts = &contacts_;
+    TfrmChallengeMsg requests(deps);
+    requests.setEntries(entries);
+    inspect(requests, QStringLiteral("challenge_requests"));
+    TfrmChallengeMsg guest(deps);
+    guest.setCaption(lan_.text(70));
+    guest.setOtherText(lan_.text(71));
+    guest.setOkText(lan_.text(72));
+    guest.setEntries(entries);
+    inspect(guest, QStringLiteral("challenge_guest"));
+    TfrmAssign assign(&lan_);
+    std::vector<AssignPlayer> players;
+    for (int i = 0; i < 20; ++i)
+        players.push_back({i + 1, "Pfeffersberg-Oberhuber " + std::to_string(i + 1), i < 12 ? i + 1 : 0});
+    assign.setPlayers(15, players);
+    inspect(assign, QStringLiteral("assign"));
+}
+
+TEST_P(DialogScreens, PropertiesPages) {
+    std::vector<int> ids;
+    for (const char* s : {"Brandstätter", "Öttl", "Pfeffersberg-Oberhuber", "Zöchbauer"})
+        ids.push_back(addContact(toCp1252(QString::fromUtf8(s)), "Maximilian", "m", 3, 120));
+    auto d = makeDialog();
+    addParticipants(*d, {ids[0], ids[1]});
+    auto* pages = child<QTabWidget>(*d, "pcMain");
+    for (int page = 0; page < pages->count(); ++page) {
+        pages->setCurrentIndex(page);
+        inspect(*d, QStringLiteral("properties_%1").arg(page));
+    }
+    // The pick list of a touch combo box.
+    pages->setCurrentIndex(0);
+    whenModalShown([this](QWidget* pick) {
+        inspect(*static_cast<QDialog*>(pick), QStringLiteral("properties_pick"));
+        static_cast<QDialog*>(pick)->reject();
+    });
+    child<QComboBox>(*d, "cbGameSort")->showPopup();
+}
+
+TEST_P(DialogScreens, ContactEditorAndPhoto) {
+    const int id = addContact("Pfeffersberg-Oberhuber", "Maximilian", "m", 5, 12345);
+    addContact("Öttl", "Theresa", "w");
+    {
+        TfrmUser editor(userServices());
+        inspect(editor, QStringLiteral("contact_new"));
+    }
+    {
+        TfrmUser editor(userServices());
+        ASSERT_TRUE(editor.LoadContact(id));
+        editor.setNavigationVisible(true);
+        inspect(editor, QStringLiteral("contact_edit"));
+        // The country pick list, as the editor opens it.
+        auto* countries = editor.findChild<TouchPickList*>("cbLand");
+        ASSERT_NE(countries, nullptr);
+        TouchPickDialog pick(countries->items(), 0, 1, &editor);
+        inspect(pick, QStringLiteral("pick_country"));
+    }
+    TfrmUserImage photo(lan_, host_, folder_.path(), true);
+    inspect(photo, QStringLiteral("photo"));
+}
+
+TEST_P(DialogScreens, KeypadAndDate) {
+    TfrmDlgNumbers pad(languageIndex_);
+    pad.setWindowTitle(fromCp1252(lan_.text(65)));
+    pad.setHeading(languageIndex_ == 0 ? QStringLiteral("Jahr") : QStringLiteral("Year"));
+    pad.setValue(1987);
+    inspect(pad, QStringLiteral("keypad"));
+
+    TfrmDlgDate date(languageIndex_);
+    date.setWindowTitle(fromCp1252(lan_.text(65)));
+    date.setHeading(fromCp1252(lan_.formatted(66, {"Pfeffersberg-Oberhuber Maximilian"})));
+    date.setDay(1987, 9, 30);
+    inspect(date, QStringLiteral("date"));
+    TouchPickDialog days(date.findChild<TouchPickList*>("cbDay")->items(), 29, 2, &date);
+    inspect(days, QStringLiteral("pick_day"));
+}
 
 TEST_P(DialogScreens, PropertiesPages) {
     std::vector<int> ids;

@@ -1,0 +1,77 @@
+#include "app/correction_flow.h"
+
+#include "app/tdata.h"
+#include "db/game_end.h"
+#include "engine/result_correction.h"
+
+namespace rz {
+
+namespace {
+
+std::string nameOf(PPlayerItem p) { return p ? p->Name : std::string(); }
+
+}  // namespace
+
+bool JournalLine(Tdata& data, Journal& journal, const TGame* tournament, PGameItem game, const char* action) {
+    JournalEntry e;
+    e.time = data.clock->now();
+    if (game && game->Tournament) tournament = game->Tournament;
+    if (tournament) e.tournament = tournament->FName;
+    if (game) {
+        e.match = game->Number;
+        e.machine = game->MachineName;
+        e.winner = nameOf(game->Winner);
+        e.loser = nameOf(game->Loser);
+    }
+    e.action = action;
+    if (journal.Append(e)) return true;
+    if (journal.FirstFailure()) {
+        const std::string& error = journal.error();
+        const auto colon = error.find(": ");
+        data.notices.push_back(data.lan.formatted(
+            CorrectionFlow::kTextJournal,
+            {error.substr(0, colon), colon == std::string::npos ? std::string() : error.substr(colon + 2)}));
+    }
+    return false;
+}
+
+bool CorrectionFlow::Run(PGameItem game, const std::function<bool()>& passwordOk) {
+    if (!game || !game->Tournament || game->State != gsFinished) return false;
+    TGame& t = *game->Tournament;
+    const CorrectionCheck check = CheckCorrection(t, *game);
+    const std::string caption = d_.lan.text(131);
+    if (check.status == CorrectionStatus::NotAPair) {
+        messages_.Message(caption, d_.lan.text(kTextBye));
+        return false;
+    }
+    if (check.status == CorrectionStatus::Blocked) {
+        const int blocker = check.blocker ? check.blocker->Number : 0;
+        messages_.Message(caption, d_.lan.formatted(kTextBlocked, {game->Number, blocker, blocker}));
+        return false;
+    }
+    if (check.status != CorrectionStatus::Allowed) return false;
+
+    CorrectionPrompt prompt;
+    prompt.match = d_.lan.formatted(kTextMatch, {game->Number, t.FName});
+    prompt.player1 = nameOf(game->Player1);
+    prompt.player2 = nameOf(game->Player2);
+    prompt.winnerSide = game->Winner == game->Player1 ? 1 : 2;
+    if (!dialog_.AskSwap(prompt) || !passwordOk()) return false;
+
+    const Correction done = CorrectResult(t, game->Number);
+    if (done.status != CorrectionStatus::Allowed) return false;
+    if (done.endingChanged && d_.statistics) {
+        BusyTimeoutScope shortWait(d_.databases.db(), Tdata::kFrameLoopBusyMs);
+        const Rebooking booked = RebookGameEnd(*d_.statistics, t, d_.settings.AutoCalcReview, d_.clock->now());
+        if (booked == Rebooking::Failed || booked == Rebooking::NotRecorded) {
+            const std::string reason = booked == Rebooking::Failed ? d_.databases.lastError() : std::string("-");
+            d_.notices.push_back(d_.lan.formatted(kTextStatistics, {t.FName, reason}));
+        }
+        if (d_.loadRanking) d_.loadRanking("m");
+    }
+    JournalLine(d_, journal_, &t, game, "correction");
+    d_.SaveState();
+    return true;
+}
+
+}  // namespace rz

@@ -1,0 +1,238 @@
+// The correction of a result from the main screen: a long press on a finished match, the
+// dialog, the add-game password, the swapped result in the state file and the journal, and an
+// ended tournament's statistics booked anew.
+
+#include "app/correction_flow.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <map>
+
+#include "app/input_dispatcher.h"
+#include "app_fixture.h"
+#include "db/contact_store.h"
+#include "engine/state_file.h"
+
+namespace rz::test {
+namespace {
+
+class ScriptedDialogs final : public FlowDialogs, public CorrectionDialogs {
+public:
+    bool PromptPassword(const std::string&, std::string& entered) override {
+        ++passwordPrompts;
+        if (passwords.empty()) return false;
+        entered = passwords.front();
+        passwords.pop_front();
+        return true;
+    }
+    bool AskYesNo(const std::string&, const std::string&, const std::string&) override { return false; }
+    void Message(const std::string&, const std::string& message, const std::string&) override {
+        messages.push_back(message);
+    }
+    bool AskSwap(const CorrectionPrompt& prompt) override {
+        asked.push_back(prompt);
+        return swap;
+    }
+
+    std::deque<std::string> passwords;
+    int passwordPrompts = 0;
+    bool swap = true;
+    std::vector<std::string> messages;
+    std::vector<CorrectionPrompt> asked;
+};
+
+class Correction : public AppFixture {
+protected:
+    // The dispatcher with the correction wired as the main window wires it.
+    void wire(Tdata& d) {
+        d.settings.pwAddGame = "1234";
+        journal = std::make_unique<Journal>((folder / "system/var").string());
+        flow = std::make_unique<CorrectionFlow>(d, dialogs, dialogs, *journal);
+        input = std::make_unique<InputDispatcher>(d, dialogs);
+        input->hooks().correctResult = [this](PGameItem game) {
+            flow->Run(game, [this] { return input->CheckPassword(2, CorrectionFlow::kTextPassword); });
+        };
+    }
+    void showTree(int index) {
+        data->engine->FShowGame = index;
+        data->view.transitionActive = false;
+        data->view.panX = data->view.targetX = 0;
+        data->view.panY = data->view.targetY = 32;
+        for (int i = 0; i < 400; ++i) data->engine->AnimateTree();
+    }
+    // A press on the middle of a match box, held for `ms`.
+    void press(PGameItem g, std::uint32_t ms) {
+        input->PointerDown(static_cast<int>(g->X + data->view.targetX) + 95,
+                           static_cast<int>(g->Y + data->view.targetY) + 35);
+        clock.advance(ms);
+        input->PointerUp();
+    }
+    std::vector<JournalEntry> journalLines() {
+        std::vector<JournalEntry> lines;
+        int damaged = 0;
+        EXPECT_TRUE(ReadJournal(Journal::PathOf((folder / "system/var").string()), lines, damaged));
+        return lines;
+    }
+
+    ScriptedDialogs dialogs;
+    std::unique_ptr<Journal> journal;
+    std::unique_ptr<CorrectionFlow> flow;
+    std::unique_ptr<InputDispatcher> input;
+};
+
+TEST_F(Correction, ALongPressWithThePasswordSwapsTheResultAndWritesStateAndJournal) {
+    Tdata& d = make();
+    wire(d);
+    TGame& t = d.engine->AppendGame();
+    t.FName = "Cup";
+    t.FMachines = {0};
+    for (int i = 1; i <= 8; ++i) t.AddPlayer(i, "Spieler " + std::to_string(i));
+    d.engine->StartGames();
+    d.engine->DistributeGames();
+    TAutomatItem2& m = d.engine->Automaten()[0];
+    if (!m.FActiveGame) m.AdvanceGame();
+    PGameItem first = m.FActiveGame;
+    PPlayerItem left = first->Player1, right = first->Player2;
+    input->PointerDown(100, 10);  // a wrong touch: the left player wins
+    ASSERT_EQ(first->Winner, left);
+    showTree(0);
+
+    press(first, 100);  // a short press on a finished match does nothing
+    EXPECT_TRUE(dialogs.asked.empty());
+
+    dialogs.passwords = {"0000"};
+    press(first, 600);
+    ASSERT_EQ(dialogs.asked.size(), 1u);
+    EXPECT_EQ(dialogs.asked[0].winnerSide, 1);
+    EXPECT_EQ(dialogs.asked[0].player2, right->Name);
+    EXPECT_EQ(first->Winner, left) << "a wrong password changes nothing";
+
+    dialogs.passwords = {"1234"};
+    press(first, 600);
+    EXPECT_EQ(first->Winner, right);
+    EXPECT_TRUE(first->NextGame->Player1 == right || first->NextGame->Player2 == right);
+    EXPECT_EQ(std::tuple(right->Points, right->Wins, left->Losses), std::tuple(5, 1, 1));
+
+    // The state file holds the corrected result.
+    TRizaZive restored;
+    ASSERT_TRUE(LoadState(restored, d.folders.stateFile()));
+    PGameItem again = restored.FGames[0]->FindGame(first->Number);
+    ASSERT_NE(again->Winner, nullptr);
+    EXPECT_EQ(again->Winner->ID, right->ID);
+    const auto lines = journalLines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].action, "correction");
+    EXPECT_EQ(lines[0].winner, right->Name);
+    EXPECT_EQ(lines[0].match, first->Number);
+
+    // "Abbrechen" leaves it as it is, without asking for the password.
+    dialogs.swap = false;
+    const int prompts = dialogs.passwordPrompts;
+    press(first, 600);
+    EXPECT_EQ(first->Winner, right);
+    EXPECT_EQ(dialogs.passwordPrompts, prompts);
+}
+
+TEST_F(Correction, AMatchWhosePlayersMovedOnNamesTheBlockerAndAByeHasNothingToSwap) {
+    Tdata& d = make();
+    wire(d);
+    TGame& t = d.engine->AppendGame();
+    t.FName = "Cup";
+    t.FMachines = {0};
+    for (int i = 1; i <= 7; ++i) t.AddPlayer(i, "Spieler " + std::to_string(i));
+    t.AddPlayer(0, d.engine->FtxtFreilos);
+    d.engine->StartGames();
+    d.engine->DistributeGames();
+    TAutomatItem2& m = d.engine->Automaten()[0];
+    if (!m.FActiveGame) m.AdvanceGame();
+    PGameItem first = m.FActiveGame;
+    PGameItem next = first->NextGame;
+    // The first round, each match won by its real side, until the machine takes the next round.
+    for (int i = 0; i < 10 && next->State == gsWaiting && m.FActiveGame; ++i)
+        input->PointerDown(m.FActiveGame->Player1->ID != 0 ? 100 : 700, 10);
+    ASSERT_EQ(next->State, gsRunning) << "the machine took the next round";
+    showTree(0);
+    press(first, 600);
+    EXPECT_TRUE(dialogs.asked.empty());
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0], d.lan.formatted(CorrectionFlow::kTextBlocked, {first->Number, next->Number, next->Number}));
+
+    PGameItem bye = nullptr;
+    for (auto& g : t.FRounds[0]->Games)
+        if (g->Player1->ID == 0 || g->Player2->ID == 0) bye = g.get();
+    ASSERT_NE(bye, nullptr);
+    ASSERT_EQ(bye->State, gsFinished);
+    if (bye->NextGame->State == gsWaiting) {
+        press(bye, 600);
+        EXPECT_EQ(dialogs.messages.back(), d.lan.text(CorrectionFlow::kTextBye));
+    }
+    EXPECT_EQ(dialogs.passwordPrompts, 0);
+}
+
+// The final entered the wrong way round and corrected after the ending was booked: every
+// participant's statistics are those of the right final booked once.
+TEST_F(Correction, AnEndedTournamentCorrectedAtItsFinalIsBookedAnew) {
+    clock.time = 46000.5;
+    Tdata::Options options;  // the machines of the statistics database: "Gerät 1"
+    options.programFolder = folder.string();
+    options.clock = &clock;
+    data = std::make_unique<Tdata>(options);
+    Tdata& d = *data;
+    ASSERT_TRUE(d.StartupError().empty());
+    ASSERT_TRUE(d.HasDatabases());
+    wire(d);
+    std::vector<int> ids;
+    for (int i = 0; i < 8; ++i) {
+        ContactRecord c;
+        c.strNachname = "Spieler" + std::to_string(i);
+        c.strGeschlecht = "m";
+        ASSERT_TRUE(d.contacts->save(c, {}, 0, *d.statistics));
+        ids.push_back(c.idIndex);
+    }
+    TGame& t = d.engine->AppendGame();
+    t.FName = "Abend";
+    t.FMachines = {0};
+    t.FRunStamp = 0x1234;
+    for (int id : ids) t.AddPlayer(id, "Spieler " + std::to_string(id));
+    d.engine->StartGames();
+    d.engine->DistributeGames();
+    TAutomatItem2& m = d.engine->Automaten()[0];
+    if (!m.FActiveGame) m.AdvanceGame();
+    // The lower contact number wins, but the final is touched on the wrong side.
+    PGameItem final = nullptr;
+    for (int i = 0; i < 40 && t.FRunning; ++i) {
+        PGameItem g = m.FActiveGame;
+        ASSERT_NE(g, nullptr);
+        const bool lowerLeft = g->Player1->ID < g->Player2->ID;
+        if (g->Final) final = g;
+        input->PointerDown(g->Final == lowerLeft ? 700 : 100, 10);
+    }
+    ASSERT_FALSE(t.FRunning);
+    ASSERT_NE(final, nullptr);
+    std::map<int, StatisticsRecord> wrong;
+    for (int id : ids) {
+        std::optional<StatisticsRecord> row;
+        ASSERT_TRUE(d.statistics->find(id, row));
+        wrong[id] = *row;
+    }
+
+    dialogs.passwords = {"1234"};
+    ASSERT_TRUE(flow->Run(final, [this] { return input->CheckPassword(2, CorrectionFlow::kTextPassword); }));
+    EXPECT_TRUE(d.notices.empty()) << d.notices.front();
+    EXPECT_EQ(t.FWinner->ID, std::min(final->Player1->ID, final->Player2->ID));
+    // Each contact's row now holds what the corrected tournament gives: one game, its counts.
+    for (std::size_t place = 0; place < t.FPlayers.size(); ++place) {
+        const TPlayerItem& p = *t.FPlayers[place];
+        std::optional<StatisticsRecord> row;
+        ASSERT_TRUE(d.statistics->find(p.ID, row));
+        EXPECT_EQ(row->dwGames, 1) << p.Name;
+        EXPECT_EQ(row->dwWins, p.Wins) << p.Name;
+        EXPECT_EQ(row->dwLoose, p.Losses) << p.Name;
+        EXPECT_EQ(row->dwScore, p.Points) << p.Name;
+    }
+    EXPECT_NE(wrong[t.FWinner->ID].dwScore, t.FWinner->Points) << "the booking did change";
+}
+
+}  // namespace
+}  // namespace rz::test
