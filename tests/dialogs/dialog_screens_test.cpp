@@ -233,64 +233,6 @@ TEST_P(DialogScreens, KeypadAndDate) {
     inspect(days, QStringLiteral("pick_day"));
 }
 
-TEST_P(DialogScreens, PropertiesPages) {
-    std::vector<int> ids;
-    for (const char* s : {"Brandstätter", "Öttl", "Pfeffersberg-Oberhuber", "Zöchbauer"})
-        ids.push_back(addContact(toCp1252(QString::fromUtf8(s)), "Maximilian", "m", 3, 120));
-    auto d = makeDialog();
-    addParticipants(*d, {ids[0], ids[1]});
-    auto* pages = child<QTabWidget>(*d, "pcMain");
-    for (int page = 0; page < pages->count(); ++page) {
-        pages->setCurrentIndex(page);
-        inspect(*d, QStringLiteral("properties_%1").arg(page));
-    }
-    // The pick list of a touch combo box.
-    pages->setCurrentIndex(0);
-    whenModalShown([this](QWidget* pick) {
-        inspect(*static_cast<QDialog*>(pick), QStringLiteral("properties_pick"));
-        static_cast<QDialog*>(pick)->reject();
-    });
-    child<QComboBox>(*d, "cbGameSort")->showPopup();
-}
-
-TEST_P(DialogScreens, ContactEditorAndPhoto) {
-    const int id = addContact("Pfeffersberg-Oberhuber", "Maximilian", "m", 5, 12345);
-    addContact("Öttl", "Theresa", "w");
-    {
-        TfrmUser editor(userServices());
-        inspect(editor, QStringLiteral("contact_new"));
-    }
-    {
-        TfrmUser editor(userServices());
-        ASSERT_TRUE(editor.LoadContact(id));
-        editor.setNavigationVisible(true);
-        inspect(editor, QStringLiteral("contact_edit"));
-        // The country pick list, as the editor opens it.
-        auto* countries = editor.findChild<TouchPickList*>("cbLand");
-        ASSERT_NE(countries, nullptr);
-        TouchPickDialog pick(countries->items(), 0, 1, &editor);
-        inspect(pick, QStringLiteral("pick_country"));
-    }
-    TfrmUserImage photo(lan_, host_, folder_.path(), true);
-    inspect(photo, QStringLiteral("photo"));
-}
-
-TEST_P(DialogScreens, KeypadAndDate) {
-    TfrmDlgNumbers pad(languageIndex_);
-    pad.setWindowTitle(fromCp1252(lan_.text(65)));
-    pad.setHeading(languageIndex_ == 0 ? QStringLiteral("Jahr") : QStringLiteral("Year"));
-    pad.setValue(1987);
-    inspect(pad, QStringLiteral("keypad"));
-
-    TfrmDlgDate date(languageIndex_);
-    date.setWindowTitle(fromCp1252(lan_.text(65)));
-    date.setHeading(fromCp1252(lan_.formatted(66, {"Pfeffersberg-Oberhuber Maximilian"})));
-    date.setDay(1987, 9, 30);
-    inspect(date, QStringLiteral("date"));
-    TouchPickDialog days(date.findChild<TouchPickList*>("cbDay")->items(), 29, 2, &date);
-    inspect(days, QStringLiteral("pick_day"));
-}
-
 TEST_P(DialogScreens, FileChoosers) {
     const QString folder = folder_.filePath("Turniere und Spielerbilder der Saison");
     ASSERT_TRUE(QDir().mkpath(folder + "/Bilder"));
