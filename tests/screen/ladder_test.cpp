@@ -1,14 +1,23 @@
 // The ladders in the real program under Xvfb: the men's ladder opened with its side button, a
 // challenger and an opponent picked by touch, the game played on the machine row, the ladder
-// changed; after a restart the same ladder. Screenshots of both ladders in both languages
-// (screen-ladder-*.png in the build folder).
+// changed; after a restart the same ladder. A challenge sent to an absent player, its badge,
+// and the same pair accepted and played later. Screenshots of both ladders and the challenge
+// dialogs in both languages (screen-ladder-*.png in the build folder).
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QElapsedTimer>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
 
+#include <deque>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "app/main_window.h"
@@ -127,7 +136,43 @@ protected:
         const QPoint p = cellOnScreen(position);
         main->input().PointerDown(p.x(), p.y());
         main->input().PointerUp();
+        main->input().ShowNotices();
         frames(40);
+    }
+    // Runs `flow` while an operator's hand answers the modal dialogs it opens, one answer per
+    // dialog in turn; a dialog beyond the answers is cancelled (and counted as unexpected).
+    int answered(std::deque<std::function<void(QDialog&)>> answers, const std::function<void()>& flow) {
+        int unexpected = 0;
+        QDialog* last = nullptr;
+        QTimer hand;
+        hand.setInterval(30);
+        QObject::connect(&hand, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!dialog || dialog == last) return;
+            last = dialog;
+            if (answers.empty()) {
+                ++unexpected;
+                dialog->reject();
+                return;
+            }
+            auto answer = std::move(answers.front());
+            answers.pop_front();
+            QTimer::singleShot(0, dialog, [dialog, answer] { answer(*dialog); });
+        });
+        hand.start();
+        flow();
+        hand.stop();
+        EXPECT_TRUE(answers.empty()) << answers.size() << " dialogs did not come";
+        return unexpected;
+    }
+    static std::function<void(QDialog&)> press(const char* button, std::string picture = {}) {
+        return [button, picture](QDialog& dialog) {
+            if (!picture.empty())
+                dialog.grab().save(QString::fromStdString(std::string(RIZAZIVE_BUILD_DIR) + "/screen-ladder-" + picture + ".png"));
+            auto* b = dialog.findChild<QPushButton*>(QLatin1String(button));
+            ASSERT_NE(b, nullptr) << button;
+            QTest::mouseClick(b, Qt::LeftButton);
+        };
     }
     std::vector<int> men() {
         std::vector<int> ids;
@@ -150,7 +195,8 @@ TEST_F(LadderProgram, AChallengeByTouchPlayedOnTheMachineRowMovesTheLadderAndSur
     Tdata& d = main->data();
     ASSERT_TRUE(d.view.ladderMode);
     ASSERT_EQ(d.engine->FBest.FMaleList.size(), 10u);
-    EXPECT_EQ(d.engine->FBest.FMaleList[1]->Player.ChallengeCount, 2);
+    // Of the two challenges against place 2, place 5's is out of reach and pruned at the build.
+    EXPECT_EQ(d.engine->FBest.FMaleList[1]->Player.ChallengeCount, 1);
     shot("men-de");
     const std::vector<int> before = men();
 
@@ -159,7 +205,7 @@ TEST_F(LadderProgram, AChallengeByTouchPlayedOnTheMachineRowMovesTheLadderAndSur
     ASSERT_TRUE(d.engine->FBest.FChallenge);
     EXPECT_EQ(d.engine->FBest.FMaleList[4]->State, bsChallengeable);
     shot("men-picking-de");
-    touchCell(4);
+    EXPECT_EQ(answered({press("btnStart")}, [&] { touchCell(4); }), 0);
     ASSERT_TRUE(d.engine->FBest.PendingAllowed());
     ASSERT_NE(d.pendingBestOf, nullptr);
     shot("men-pair-de");
@@ -192,6 +238,60 @@ TEST_F(LadderProgram, AChallengeByTouchPlayedOnTheMachineRowMovesTheLadderAndSur
     shot("men-en");
     sideButton(256);
     shot("women-en");
+}
+
+// Place 7 challenges place 4, who is absent: the request is recorded and place 4 shows a red 1.
+// Later the same pair meets: the recorded challenge is accepted, the game played on the machine
+// row, the challenger climbs and the badge is gone.
+TEST_F(LadderProgram, AChallengeToAnAbsentPlayerIsRecordedThenAcceptedAndPlayed) {
+    for (int language : {0, 1}) {
+        if (language == 1) {
+            main.reset();
+            TearDown();
+            SetUp();
+        }
+        start(language);
+        const std::string lang = language == 0 ? "de" : "en";
+        sideButton(128);
+        Tdata& d = main->data();
+        const std::vector<int> before = men();
+        ASSERT_EQ(d.engine->FBest.FMaleList[3]->Player.ChallengeCount, 0);
+        touchCell(7);
+        EXPECT_EQ(answered({press("btnSend", "challenge-" + lang)}, [&] { touchCell(4); }), 0);
+        EXPECT_FALSE(d.engine->FBest.FChallenge);
+        EXPECT_EQ(d.engine->FBest.FMaleList[3]->Player.ChallengeCount, 1);
+        frames(60);
+        shot("men-badge-" + lang);
+
+        // The request list of the challenged player: the challenger, chosen.
+        const auto chooseFirst = [lang](QDialog& dialog) {
+            auto* list = dialog.findChild<QListWidget*>(QStringLiteral("ovPlayer"));
+            ASSERT_NE(list, nullptr);
+            ASSERT_EQ(list->count(), 1);
+            list->item(0)->setSelected(true);
+            dialog.grab().save(QString::fromStdString(std::string(RIZAZIVE_BUILD_DIR) + "/screen-ladder-requests-" + lang + ".png"));
+            press("btnOK")(dialog);
+        };
+        EXPECT_EQ(answered({chooseFirst, [](QDialog& box) { box.done(6); }}, [&] { touchCell(4); }), 0);
+        ASSERT_TRUE(d.engine->FBest.PendingAllowed());
+        EXPECT_EQ(d.engine->FBest.FMaleList[3]->Player.ChallengeCount, 0);
+        main->input().PointerDown(100, 10);
+        main->input().PointerUp();
+        main->input().ShowNotices();
+        frames(120);
+        std::vector<int> expected = before;
+        expected.erase(expected.begin() + 6);
+        expected.insert(expected.begin() + 3, before[6]);
+        EXPECT_EQ(men(), expected);
+        shot("men-accepted-" + lang);
+
+        // The guest choice on the machine row, looked at and left.
+        EXPECT_EQ(answered({press("btnOther", "guest-" + lang)}, [&] {
+            main->input().PointerDown(100, 10);
+            main->input().PointerUp();
+        }), 0);
+        EXPECT_FALSE(d.engine->FBest.FChallenge);
+    }
 }
 
 }  // namespace
