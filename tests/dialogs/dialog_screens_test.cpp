@@ -16,6 +16,7 @@
 
 #include "../host/modal_helper.h"
 #include "base/tdatetime.h"
+#include "dialogs/correction_dialog.h"
 #include "dialogs/assign_dialog.h"
 #include "dialogs/challenge_dialog.h"
 #include "dialogs/challenge_message_dialog.h"
@@ -231,6 +232,13 @@ TEST_P(DialogScreens, KeypadAndDate) {
     inspect(date, QStringLiteral("date"));
     TouchPickDialog days(date.findChild<TouchPickList*>("cbDay")->items(), 29, 2, &date);
     inspect(days, QStringLiteral("pick_day"));
+}
+
+TEST_P(DialogScreens, ResultCorrection) {
+    TfrmCorrection correction(&lan_);
+    correction.setMatch(lan_.formatted(152, {127, "Fr\xFChjahrs-Cup der Vereine im Landkreis"}));
+    correction.setPlayers("Pfeffersberg-Oberhuber Maximilian", "M\xFCller Hans", 2);
+    inspect(correction, QStringLiteral("correction"));
 }
 
 TEST_P(DialogScreens, FileChoosers) {
