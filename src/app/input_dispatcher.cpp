@@ -211,6 +211,7 @@ void InputDispatcher::BottomBarPress(int x, int /*y*/) {
             if (!dialogs_.AskYesNo(d_.lan.text(2), message, d_.lan.text(6))) return;
             if (!CheckPassword(4, 7)) return;
         }
+        if (hooks_.journalTournament) hooks_.journalTournament(t, "deletion");
         engine.DeleteGame(index);
         v.SwitchView(kBestOfView);
         SaveState();

@@ -7,6 +7,7 @@
 #include "app/late_entry_flows.h"
 #include "app/settings_flow.h"
 #include "dialogs/key_mapping.h"
+#include "engine/state_file.h"
 #include "host/screen_area.h"
 
 #include <QPointer>
@@ -37,10 +38,27 @@ TfrmMain::TfrmMain(const CommandLine& commandLine, Tdata::Options options)
     window_->onFrame = [this] { data_->ComposeFrame(); };
     input_ = std::make_unique<InputDispatcher>(*data_, hostDialogs_);
     input_->hooks().close = [this] { window_->close(); };
-    input_->hooks().newTournament = [this] { dialogFlows_.NewTournament(); };
+    // The evening's journal takes every result entered on a machine row, the corrections and
+    // every change of a tournament's field, its start and its deletion.
+    auto journal = std::make_shared<Journal>(data_->folders.var.substr(0, data_->folders.var.find_last_not_of('/') + 1));
+    input_->hooks().journalTournament = [this, journal](const TGame& t, const char* action) {
+        JournalLine(*data_, *journal, &t, nullptr, action);
+    };
+    input_->hooks().newTournament = [this, journal] {
+        const int before = data_->engine->GameCount();
+        dialogFlows_.NewTournament();
+        if (data_->engine->GameCount() > before)
+            JournalLine(*data_, *journal, data_->engine->Game(data_->engine->GameCount() - 1), nullptr, "start");
+    };
     auto playerChoice = std::make_shared<QtPlayerChoiceDialog>(*data_);
     auto lateEntries = std::make_shared<LateEntryFlows>(*data_, *playerChoice);
-    input_->hooks().addPlayers = [playerChoice, lateEntries](int entry) { return lateEntries->RunMenuEntry(entry); };
+    input_->hooks().addPlayers = [this, playerChoice, lateEntries, journal](int entry) {
+        const std::string before = SaveStateToBytes(*data_->engine);
+        const bool ok = lateEntries->RunMenuEntry(entry);
+        if (const TGame* t = data_->engine->Game(data_->ShownView()); t && SaveStateToBytes(*data_->engine) != before)
+            JournalLine(*data_, *journal, t, nullptr, entry == 1 ? "late entry" : entry == 2 ? "withdrawal" : "replacement");
+        return ok;
+    };
     input_->hooks().addPlayersAlone = [playerChoice, lateEntries] { lateEntries->ShowAlone(); };
     // The ladders keep their challenge dialogs alive as long as they live themselves.
     auto challengeDialogs = std::make_shared<QtChallengeDialogs>(*data_, host_);
@@ -49,8 +67,6 @@ TfrmMain::TfrmMain(const CommandLine& commandLine, Tdata::Options options)
     ladders->Connect(input_->hooks(), ladders);
     auto settings = std::make_shared<SettingsFlow>(*data_, host_, [ladders] { return ladders->Build(); });
     input_->hooks().settings = [settings] { settings->Run(); };
-    // The evening's journal takes every result entered on a machine row, and the corrections.
-    auto journal = std::make_shared<Journal>(data_->folders.var.substr(0, data_->folders.var.find_last_not_of('/') + 1));
     auto entering = std::make_shared<PGameItem>(nullptr);
     input_->hooks().stampLastGame = [this, entering](PGameItem game) {
         data_->StampLastGame(game);

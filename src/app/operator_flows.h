@@ -7,6 +7,8 @@
 
 namespace rz {
 
+class TGame;
+
 // The dialogs the main screen's flows open, behind an interface so that the flows can be
 // tested with scripted answers.
 class FlowDialogs {
@@ -31,6 +33,8 @@ struct OperatorFlowHooks {
     std::function<void(const char* sex)> loadRanking; // "m" or "w"
     std::function<void(PGameItem)> stampLastGame;     // a result is about to be entered
     std::function<void(PGameItem)> correctResult;     // a long press on a finished match
+    // A line of the evening's journal for a whole tournament ("deletion", ...).
+    std::function<void(const TGame&, const char* action)> journalTournament;
     std::function<void()> resetBestMarks;
     std::function<void(int mode)> setBestViewMode;    // 0 men, 1 women
     // The best-of view in ladder mode: the challenge selection at a tree point; true when a

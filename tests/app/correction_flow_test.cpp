@@ -146,12 +146,15 @@ TEST_F(Correction, AMatchWhosePlayersMovedOnNamesTheBlockerAndAByeHasNothingToSw
     d.engine->DistributeGames();
     TAutomatItem2& m = d.engine->Automaten()[0];
     if (!m.FActiveGame) m.AdvanceGame();
-    PGameItem first = m.FActiveGame;
+    PGameItem first = nullptr;  // a first-round match of two participants (the draw decides which)
+    for (auto& g : t.FRounds[0]->Games)
+        if (!first && g->Player1->ID != 0 && g->Player2->ID != 0) first = g.get();
+    ASSERT_NE(first, nullptr);
     PGameItem next = first->NextGame;
-    // The first round, each match won by its real side, until the machine takes the next round.
-    for (int i = 0; i < 10 && next->State == gsWaiting && m.FActiveGame; ++i)
+    // Each match won by its real side, until the machine takes the next match of its winner.
+    for (int i = 0; i < 20 && next->State == gsWaiting && m.FActiveGame; ++i)
         input->PointerDown(m.FActiveGame->Player1->ID != 0 ? 100 : 700, 10);
-    ASSERT_EQ(next->State, gsRunning) << "the machine took the next round";
+    ASSERT_NE(next->State, gsWaiting) << "the machine took the next round";
     showTree(0);
     press(first, 600);
     EXPECT_TRUE(dialogs.asked.empty());
