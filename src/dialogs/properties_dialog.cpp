@@ -1,5 +1,7 @@
 #include "dialogs/properties_dialog.h"
 
+#include "dialogs/keypad_dialog.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QEvent>
@@ -777,6 +779,14 @@ void TfrmProperties::promptField(QLineEdit* field, const QString& title) {
     field->setText(fromCp1252(value));
 }
 
+void TfrmProperties::promptShare(QLineEdit* field, const QString& title) {
+    // A share is a whole percentage: the keypad, which has no minus key.
+    int value = ParseShare(toCp1252(field->text()));
+    if (value < 0) value = 0;
+    if (NumberEntry(this, title, title, 100, 0, value, deps_.languageIndex, deps_.runner) == kModalOK)
+        field->setText(QString::number(value));
+}
+
 bool TfrmProperties::HasNegativeMoney() const {
     if (IsNegativeAmount(toCp1252(edNenngeld_->text()))) return true;
     for (const QLineEdit* share : edPlatz_)
@@ -790,7 +800,7 @@ bool TfrmProperties::eventFilter(QObject* watched, QEvent* event) {
         else if (watched == edSearch_) promptField(edSearch_, lSearch_->text());
         else if (watched == edNenngeld_) promptField(edNenngeld_, lNenngeldCaption_->toolTip());
         for (std::size_t i = 0; i < edPlatz_.size(); ++i) {
-            if (watched == edPlatz_[i]) promptField(edPlatz_[i], lPlatzCaption_[i]->toolTip());
+            if (watched == edPlatz_[i]) promptShare(edPlatz_[i], lPlatzCaption_[i]->toolTip());
         }
     }
     return QDialog::eventFilter(watched, event);

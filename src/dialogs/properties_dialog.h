@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "dialogs/properties_rules.h"
+#include "dialogs/small_modal.h"
 #include "dialogs/properties_widgets.h"
 
 class QCheckBox;
@@ -48,6 +49,9 @@ struct PropertiesDependencies {
     // Without one the host's file selection is used.
     std::function<bool(const std::string& folder, const std::string& filter, int flags, std::string& path)>
         chooseFile;
+    // How the dialogs it opens itself are shown (the keypad of the prize shares); tests answer
+    // them in place.
+    ModalRunner runner = ExecRunner();
     // The default player picture drawn under every thumbnail (system/dat/dgDefaultUser.png
     // when empty).
     QImage defaultPicture;
@@ -95,6 +99,7 @@ private:
     void buildPlayersPage(QWidget* page);
     void buildPrizePage(QWidget* page);
     void fillLists();
+    void promptShare(QLineEdit* field, const QString& title);
     // True when the fee or a share is below 0.
     bool HasNegativeMoney() const;
 

@@ -9,6 +9,7 @@
 
 #include "base/atomic_file.h"
 #include "base/ini_file.h"
+#include "dialogs/keypad_dialog.h"
 #include "engine/definition_file.h"
 #include "properties_fixture.h"
 
@@ -81,6 +82,21 @@ TEST_F(PropertiesDialog, NegativeMoneyIsRefusedAndZeroSharesAreExplained) {
     EXPECT_EQ(fee->text(), "9,90");
     ASSERT_FALSE(host_.calls().empty());
     EXPECT_EQ(host_.calls().back().message, lan_.text(147));
+    // A share is typed on the keypad, which has no minus key.
+    bool keypadShown = false;
+    runner_ = [&](QDialog& dialog) {
+        auto* keypad = qobject_cast<TfrmDlgNumbers*>(&dialog);
+        if (!keypad) return kModalAbort;
+        keypadShown = true;
+        for (QPushButton* key : keypad->findChildren<QPushButton*>()) EXPECT_FALSE(key->text().contains('-'));
+        keypad->pressKey("4");
+        keypad->pressKey("5");
+        keypad->confirm();
+        return keypad->result();
+    };
+    QTest::mouseClick(child<QLineEdit>(*d, "edPlatz1"), Qt::LeftButton);
+    EXPECT_TRUE(keypadShown);
+    EXPECT_EQ(child<QLineEdit>(*d, "edPlatz1")->text(), "45");
     // A negative share that got into the field (a definition file) stops the start.
     child<QLineEdit>(*d, "edPlatz2")->setText("-5");
     const std::size_t before = host_.calls().size();

@@ -70,6 +70,7 @@ protected:
         deps.runningTournaments = std::move(running);
         deps.playingElsewhere = std::move(playingElsewhere);
         deps.contactEditor = [this](int id) { return editor_ ? editor_(id) : -1; };
+        deps.runner = [this](QDialog& d) { return runner_ ? runner_(d) : kModalAbort; };
         auto dialog = std::make_unique<TfrmProperties>(std::move(deps));
         dialog->setMachines({"Automat 1", "Automat 2", "Automat 3"});
         return dialog;
@@ -106,6 +107,7 @@ protected:
     TzvLan lan_;
     ScriptedDialogHost host_;
     std::function<int(int)> editor_;
+    ModalRunner runner_;  // answers the dialogs the properties dialog opens itself
 };
 
 }  // namespace rz::test
