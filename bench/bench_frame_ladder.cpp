@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/challenge_dialogs.h"
 #include "app/ladder_flows.h"
 #include "app/tdata.h"
 #include "render/recording_backend.h"
@@ -14,6 +15,15 @@
 #include "allocation_counter.h"
 
 namespace {
+
+// The frame benchmark opens no dialog: every question is answered "cancel".
+class NoChallengeDialogs final : public rz::ChallengeDialogs {
+public:
+    rz::ChallengeAnswer AskChallenge(const std::string&, const std::string&) override { return rz::ChallengeAnswer::Cancel; }
+    bool ChooseRequester(const rz::ChallengeRequestChoice&, int&) override { return false; }
+    bool AskPlayRecorded(const std::string&, const std::string&, const std::string&) override { return false; }
+};
+
 
 void fillLists(rz::RenderSurface& surface) {
     for (int s = 0; s < 2; ++s) {
@@ -47,7 +57,8 @@ void BM_LadderFrame(benchmark::State& state) {
         rz::RecordingBackend recorder;
         recorder.setSurface(&data.surface);
         data.surface.setBackend(&recorder);
-        rz::LadderFlows flows(data);
+        NoChallengeDialogs dialogs;
+        rz::LadderFlows flows(data, dialogs);
         rz::TBestOf& best = data.engine->FBest;
         for (int i = 1; i <= 55; ++i) {
             rz::TTopPlayer p;
