@@ -215,9 +215,17 @@ if window=$(main_window "$pid"); then
   sleep 0.3
   kill -0 "$pid" 2>/dev/null || fail "unsaved results: the program ended"
   cmp -s "$work/one.state" "$folder/system/var/rizazive.state" || fail "unsaved results: the state file changed"
-  # No: the program runs on.
-  key "$window" Escape
-  if box=$(question_box "$pid"); then
+  # No: the program runs on. Under load the main window may take a moment to get the focus
+  # back from the message box, so Esc is sent again when no question came up.
+  ask_close() {
+    local attempt
+    for attempt in 1 2 3; do
+      key "$window" Escape
+      box=$(question_box "$pid" 30) && return 0
+    done
+    return 1
+  }
+  if ask_close; then
     screenshot close_anyway
     key "$box" Escape
     sleep 0.5
@@ -227,8 +235,7 @@ if window=$(main_window "$pid"); then
   fi
   # Yes: it ends (after saying that the settings could not be saved either).
   if kill -0 "$pid" 2>/dev/null; then
-    key "$window" Escape
-    if box=$(question_box "$pid"); then
+    if ask_close; then
       key "$box" Return
       for n in 1 2 3; do box=$(message_box "$pid" 10) && { screenshot "after_yes_$n"; key "$box" Return; }; done
       if ended "$pid"; then pid=""; else fail "unsaved results: answering Yes did not close the program"; fi
