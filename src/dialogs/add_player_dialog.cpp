@@ -36,13 +36,7 @@ TfrmAddPlayer::TfrmAddPlayer(AddPlayerDependencies deps, QWidget* parent)
     setModal(true);
 
     const ThemeMetrics& metrics = CurrentThemeMetrics();
-    const QSize room = metrics.screen - QSize(2 * metrics.margin, 2 * metrics.margin);
-    setFixedSize(std::min(kDesignedSize.width(), room.width()), std::min(kDesignedSize.height(), room.height()));
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(metrics.margin, metrics.margin / 2, metrics.margin, metrics.margin);
-    layout->setSpacing(metrics.spacing);
-    layout->addWidget(new DialogCaption(*this));
+    auto* layout = LayOutFramelessDialog(*this, kDesignedSize);
 
     lInfo_ = new QLabel(this);
     lInfo_->setObjectName(QStringLiteral("lInfo"));

@@ -25,13 +25,7 @@ TfrmHerausforderung::TfrmHerausforderung(const TzvLan* lan, QWidget* parent)
     setWindowTitle(QStringLiteral("Herausforderung"));
     setModal(true);
     const ThemeMetrics& metrics = CurrentThemeMetrics();
-    const QSize room = metrics.screen - QSize(2 * metrics.margin, 2 * metrics.margin);
-    setFixedSize(std::min(kDesignedSize.width(), room.width()), std::min(kDesignedSize.height(), room.height()));
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(metrics.margin, metrics.margin / 2, metrics.margin, metrics.margin);
-    layout->setSpacing(metrics.spacing);
-    layout->addWidget(new DialogCaption(*this));
+    auto* layout = LayOutFramelessDialog(*this, kDesignedSize);
 
     QFont large = font();
     large.setPixelSize(metrics.captionText + 4);

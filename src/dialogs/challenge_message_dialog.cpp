@@ -28,13 +28,7 @@ TfrmChallengeMsg::TfrmChallengeMsg(ChallengeMessageDependencies deps, QWidget* p
     setWindowTitle(QStringLiteral("Herausforderung erbeten"));
     setModal(true);
     const ThemeMetrics& metrics = CurrentThemeMetrics();
-    const QSize room = metrics.screen - QSize(2 * metrics.margin, 2 * metrics.margin);
-    setFixedSize(std::min(kDesignedSize.width(), room.width()), std::min(kDesignedSize.height(), room.height()));
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(metrics.margin, metrics.margin / 2, metrics.margin, metrics.margin);
-    layout->setSpacing(metrics.spacing);
-    layout->addWidget(new DialogCaption(*this));
+    auto* layout = LayOutFramelessDialog(*this, kDesignedSize);
 
     ovPlayer_ = new QListWidget(this);
     ovPlayer_->setObjectName(QStringLiteral("ovPlayer"));

@@ -31,13 +31,7 @@ TfrmCorrection::TfrmCorrection(const TzvLan* lan, QWidget* parent) : QDialog(par
     setWindowTitle(QStringLiteral("Ergebnis korrigieren"));
     setModal(true);
     const ThemeMetrics& metrics = CurrentThemeMetrics();
-    const QSize room = metrics.screen - QSize(2 * metrics.margin, 2 * metrics.margin);
-    setFixedSize(std::min(kDesignedSize.width(), room.width()), std::min(kDesignedSize.height(), room.height()));
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(metrics.margin, metrics.margin / 2, metrics.margin, metrics.margin);
-    layout->setSpacing(metrics.spacing);
-    layout->addWidget(new DialogCaption(*this));
+    auto* layout = LayOutFramelessDialog(*this, kDesignedSize);
 
     lblMatch_ = namedLabel(this, "lblMatch");
     lblMatch_->setWordWrap(true);

@@ -1,4 +1,7 @@
 #include "host/dialog_caption.h"
+#include "host/theme.h"
+#include <QVBoxLayout>
+#include <QDialog>
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -32,6 +35,17 @@ void DialogCaption::showTitle(const QString& title) {
     setText(title);
     // An empty caption takes no room.
     setVisible(!title.isEmpty());
+}
+
+QVBoxLayout* LayOutFramelessDialog(QDialog& dialog, QSize designedSize) {
+    const ThemeMetrics& metrics = CurrentThemeMetrics();
+    const QSize room = metrics.screen - QSize(2 * metrics.margin, 2 * metrics.margin);
+    dialog.setFixedSize(std::min(designedSize.width(), room.width()), std::min(designedSize.height(), room.height()));
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->setContentsMargins(metrics.margin, metrics.margin / 2, metrics.margin, metrics.margin);
+    layout->setSpacing(metrics.spacing);
+    layout->addWidget(new DialogCaption(dialog));
+    return layout;
 }
 
 }  // namespace rz

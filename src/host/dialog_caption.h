@@ -1,6 +1,10 @@
 #pragma once
 
 #include <QLabel>
+#include <QSize>
+
+class QDialog;
+class QVBoxLayout;
 
 namespace rz {
 
@@ -23,5 +27,10 @@ private:
 
     Qt::TextElideMode elide_;
 };
+
+// Lays out a frameless touch dialog: its designed size, shrunk to fit the program's screen
+// with a margin, and a vertical layout in the theme's margins and spacing that starts with the
+// dialog's caption line. Returns the layout for the dialog's own rows.
+QVBoxLayout* LayOutFramelessDialog(QDialog& dialog, QSize designedSize);
 
 }  // namespace rz
