@@ -24,6 +24,7 @@
 #include "dialogs/properties_widgets.h"
 #include "dialogs/properties_dialog.h"
 #include "operator_hand.h"
+#include "program_fixture.h"
 #include "engine/state_file.h"
 
 namespace rz::test {
@@ -38,15 +39,14 @@ struct TournamentPlan {
     const char* fee;
 };
 
-class WholeEvening : public ::testing::Test {
+class WholeEvening : public ProgramTest {
 protected:
     void SetUp() override {
-        folder = fs::temp_directory_path() / ("rizazive-whole-evening-" + std::to_string(::getpid()));
-        fs::remove_all(folder);
-        fs::create_directories(folder / "database");
-        fs::copy(fs::path(RIZAZIVE_BUILD_DIR) / "system", folder / "system", fs::copy_options::recursive);
+        ProgramTest::SetUp();
+        if (IsSkipped()) return;
         sample = fs::path(RIZAZIVE_BUILD_DIR) / "files/spieler.xml";
         clock.time = 46000.75;
+        // The venue has two machines.
         Databases dbs;
         ASSERT_TRUE(dbs.openDartDatabase((folder / "database/dart.ABS").string(), clock.time));
         DeviceRecord second;
@@ -55,20 +55,9 @@ protected:
         second.dwTextColor = 0xFFFFFF;
         ASSERT_TRUE(DeviceStore(dbs).insert(second, clock.time));
     }
-    void TearDown() override {
-        main.reset();
-        fs::remove_all(folder);
-    }
 
-    void startProgram() {
-        Tdata::Options options;
-        options.programFolder = folder.string();
-        options.clock = &clock;
-        CommandLine line;
-        line.window = true;
-        main = std::make_unique<TfrmMain>(line, options);
-        ASSERT_TRUE(main->Show());
-        main->surface().setTimerEnabled(false);
+    void startEveningProgram() {
+        startProgram();
         ASSERT_EQ(main->data().engine->Automaten().Count(), 2);
     }
 
@@ -147,16 +136,14 @@ protected:
         }
     }
 
-    fs::path folder, sample;
-    ManualClock clock;
-    std::unique_ptr<TfrmMain> main;
+    fs::path sample;
     std::vector<int> contactOrder;
     int doubleBookings = 0;
 };
 
 TEST_F(WholeEvening, ThreeTournamentsTwoMachinesARestartAndExactStatistics) {
-    if (!fs::exists(sample) || !fs::exists(folder / "system/dat/dart.c3o")) GTEST_SKIP() << "program folder not staged";
-    startProgram();
+    if (!fs::exists(sample)) GTEST_SKIP() << "the sample contacts are not staged";
+    startEveningProgram();
     // Contacts 4..7 play in both of the first two tournaments, 0..3 in the first and third.
     const TournamentPlan first{"Erstes", false, {0, 1, 2, 3, 4, 5, 6, 7}, "5,00"};
     const TournamentPlan second{"Zweites", true, {4, 5, 6, 7, 8, 9, 10, 11}, "3,50"};
@@ -169,8 +156,7 @@ TEST_F(WholeEvening, ThreeTournamentsTwoMachinesARestartAndExactStatistics) {
     // Half-way through the first, the program is closed and started again.
     play(12, [] { return false; });
     ASSERT_TRUE(running("Erstes"));
-    main.reset();
-    startProgram();
+    startEveningProgram();
     ASSERT_EQ(main->data().engine->GameCount(), 2);
     ASSERT_TRUE(running("Erstes"));
     ASSERT_TRUE(running("Zweites"));
