@@ -1,5 +1,6 @@
 #include "views/match_box.h"
 
+#include <array>
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -36,14 +37,15 @@ int placeNumber(const std::string& label) {
     return (end && *end == '\0') ? static_cast<int>(n) : 0;
 }
 
-// The prize money the player of a standings card is paid: the share of the place the
-// player holds in the tournament's ranking. Zero when the place is not paid.
+// The prize money the player of a standings card is paid: the amount the game end books
+// for the place the player holds in the tournament's ranking. Zero when the place is not paid.
 Currency cardPrize(const TGameItem& card) {
     const TGame* t = card.Tournament;
     if (!t || card.PlaceName.empty()) return {};
-    for (std::size_t position = 0; position < t->FPlayers.size() && position < t->FPrizeShare.size(); ++position) {
+    const std::array<Currency, 5> prizes = splitPrizePool(Currency{t->FPrizePool}, t->FPrizeShare);
+    for (std::size_t position = 0; position < t->FPlayers.size() && position < prizes.size(); ++position) {
         const TPlayerItem& p = *t->FPlayers[position];
-        if (p.ID != 0 && p.Name == card.PlaceName) return percentOf(Currency{t->FPrizePool}, t->FPrizeShare[position]);
+        if (p.ID != 0 && p.Name == card.PlaceName) return prizes[position];
     }
     return {};
 }

@@ -3,6 +3,8 @@
 // room, one language, and the whole bracket inside the tree area after Home.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include <QImage>
 
 #include <set>
@@ -192,15 +194,17 @@ TEST_F(MainScreen, StandingsCardsShowThePrizeMoneyInTheLanguagesFormatAndTheirNa
         const char* second;
         const char* third;
         const char* last;
+        std::array<int, 5> shares;
     };
-    for (const Case& c : {Case{kGerman, "49,50 \x80", "29,70 \x80", "19,80 \x80", "Letzter Platz"},
-                          Case{kEnglish, "\x80" "49.50", "\x80" "29.70", "\x80" "19.80", "Last place"}}) {
+    // Shares over 100 split the pool in proportion, as the game end books it.
+    for (const Case& c : {Case{kGerman, "54,00 \x80", "27,00 \x80", "18,00 \x80", "Letzter Platz", {60, 30, 20, 0, 0}},
+                          Case{kEnglish, "\x80" "49.50", "\x80" "29.70", "\x80" "19.80", "Last place", {50, 30, 20, 0, 0}}}) {
         SCOPED_TRACE(c.language);
         Tdata& d = makeIn(c.language, 1);
         TGame& t = start("Cup", 10, false, {0});
         t.FEntryFee = 99000;    // 9.90 from each of ten
         t.FPrizePool = 990000;
-        t.FPrizeShare = {50, 30, 20, 0, 0};
+        t.FPrizeShare = c.shares;
         playToEnd();
         show(0);
         for (int i = 0; i < 120; ++i) d.engine->AnimateTree();
