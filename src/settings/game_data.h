@@ -76,6 +76,11 @@ struct TGameData {
     // Date of the last daily maintenance, "yyyy-mm-dd".
     std::string Executed;
     TScreenSettings Screen;
+    // The live view on the venue's network: off unless switched on; the port and the address
+    // it listens on ("0.0.0.0": every interface).
+    bool webUse = false;
+    std::int32_t webPort = 8080;
+    std::string webAddress = "0.0.0.0";
 
     friend bool operator==(const TGameData&, const TGameData&) = default;
 };

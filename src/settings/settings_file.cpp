@@ -85,6 +85,10 @@ void readByName(const TxmlLibrary& xml, TGameData& d) {
     d.vidPin = xml.readString("vidPin", "(select input)");
     d.vidFormat = xml.readString("vidFormat", "(select format)");
     d.Executed = xml.readString("Executed", "");
+    d.webUse = xml.readBoolean("webUse", false);
+    d.webPort = xml.readInteger("webPort", 8080);
+    if (d.webPort < 1 || d.webPort > 65535) d.webPort = 8080;
+    d.webAddress = xml.readString("webAddress", "0.0.0.0");
 }
 
 }  // namespace
@@ -145,6 +149,9 @@ std::string settingsDocumentText(const TGameData& d) {
     i("Screen.Height", d.Screen.Height);
     i("Screen.Frequency", d.Screen.Frequency);
     b("Screen.ShowHelp", d.Screen.ShowHelp);
+    b("webUse", d.webUse);
+    i("webPort", d.webPort);
+    s("webAddress", d.webAddress);
     return xml.text();
 }
 

@@ -111,6 +111,10 @@ TEST_F(SettingsFile, GoldenDocumentReadFieldByField) {
     EXPECT_EQ(d.Screen.Height, 768);
     EXPECT_EQ(d.Screen.Frequency, 75);
     EXPECT_FALSE(d.Screen.ShowHelp);
+    // A document from before the live view leaves it off.
+    EXPECT_FALSE(d.webUse);
+    EXPECT_EQ(d.webPort, 8080);
+    EXPECT_EQ(d.webAddress, "0.0.0.0");
 
     // Saving writes every key anew and drops what the old file held besides.
     ASSERT_TRUE(saveSettings(d, file_));
@@ -130,6 +134,9 @@ TEST_F(SettingsFile, RoundTripAndRepeatedSavesAreIdentical) {
     d.Executed = "2025-12-31";
     d.Screen = {1280, 1024, 75, true};
     d.Buttons = 0xFFFF;
+    d.webUse = true;
+    d.webPort = 9123;
+    d.webAddress = "192.168.1.20";
     ASSERT_TRUE(saveSettings(d, file_));
     const std::string first = readFile(file_);
 
@@ -176,6 +183,17 @@ TEST_F(SettingsFile, MissingKeysInSettingsTakeTheirKeyDefaults) {
     EXPECT_EQ(d.vidFormat, "(select format)");
     EXPECT_TRUE(d.Screen.ShowHelp);
     EXPECT_EQ(d.Screen.Width, 800);
+}
+
+TEST_F(SettingsFile, LiveViewPortOutsideTheRangeReadsAsTheDefault) {
+    for (const auto& [text, port] : std::vector<std::pair<const char*, int>>{
+             {"0", 8080}, {"-80", 8080}, {"70000", 8080}, {"x", 8080}, {"1", 1}, {"65535", 65535}, {"443", 443}}) {
+        const TGameData d = loadText(std::string("<RizaZive><Settings><webUse>1</webUse><webPort>") + text +
+                                     "</webPort></Settings></RizaZive>");
+        EXPECT_TRUE(d.webUse);
+        EXPECT_EQ(d.webPort, port) << text;
+        EXPECT_EQ(d.webAddress, "0.0.0.0");
+    }
 }
 
 TEST_F(SettingsFile, ScreenBelowMinimumResetsAllThree) {
