@@ -294,6 +294,7 @@ void Tdata::LoadBackgroundPicture() {
 void Tdata::ShowMessage(const std::string& text, int width) { view.ShowMessage(text, width, clock->tickCount()); }
 
 bool Tdata::SaveState(bool report) {
+    ++changeCount_;
     const std::string file = folders.stateFile();
     errno = 0;
     if (!stateProtected_ && rz::SaveState(*engine, file)) {

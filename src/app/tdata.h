@@ -58,6 +58,9 @@ public:
     // reported to the operator (once as a notice, then in the fading message box while it
     // lasts) unless `report` is false; the state stays in memory and the next change retries.
     bool SaveState(bool report = true);
+    // Counts the calls of SaveState: every result, correction, late entry and tournament start
+    // goes through it, so a change of this number tells the live view to publish a new state.
+    std::uint64_t ChangeCount() const { return changeCount_; }
     // True while the last results could not be written to the state file.
     bool StateUnsaved() const { return stateUnsaved_; }
     // Books the endings that wait for the database, every few seconds from the frame loop,
@@ -138,6 +141,7 @@ private:
     SeededRandom random_;
     std::string startupError_;
     bool stateUnsaved_ = false;
+    std::uint64_t changeCount_ = 0;
     // The state file could not be read and could not be moved aside: it is never written over.
     bool stateProtected_ = false;
     std::uint32_t lastRetryTick_ = 0;
