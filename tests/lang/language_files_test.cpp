@@ -12,7 +12,7 @@
 namespace rz {
 namespace {
 
-constexpr int kTextCount = 158;
+constexpr int kTextCount = 161;
 const std::string kLanguageDir = RIZAZIVE_LANGUAGE_DIR;
 const char* const kFiles[] = {"rizazive.de", "rizazive.en"};
 
@@ -52,6 +52,8 @@ const std::map<int, std::vector<std::string>> kPlaceholders = {
     {153, {"%s", "%s", "%s"}},  // match, the match that blocks it (twice)
     {155, {"%s", "%s"}},  // tournament name, the database's reason
     {156, {"%s", "%s"}},  // journal file, reason
+    {158, {"%s", "%s"}},  // camera name, reason
+    {159, {"%s", "%s"}},  // camera name, reason
     {132, {"%s"}}, // money amount
     {134, {"%s"}}, // tournament winner
 };
