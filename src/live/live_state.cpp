@@ -101,9 +101,10 @@ std::string machineName(const Context& c, int machine) {
 
 json matchRef(const TGameItem* g) { return g ? json(g->Number) : json(nullptr); }
 
-json matchJson(const Context& c, const TGameItem& g) {
+json matchJson(const Context& c, const TGameItem& g, int position) {
     json m;
     m["number"] = g.Number;
+    m["position"] = position;
     m["caption"] = utf8(g.Caption);
     m["captionKind"] = captionKind(g.Caption);
     m["side"] = sideOf(g);
@@ -161,11 +162,12 @@ json tournamentJson(const Context& c, const TGame& t) {
     j["entries"] = entries;
     j["rounds"] = static_cast<int>(t.FRounds.size());
     json matches = json::array();
-    // An ended tournament's matches stay as they were played; the standings cards the main
-    // screen lays over them change nothing here.
-    for (const auto& round : t.FRounds)
-        for (const auto& g : round->Games)
-            if (g->Visible || t.FBuilt) matches.push_back(matchJson(c, *g));
+    // Round by round, each in its list order. An ended tournament's matches stay as they were
+    // played: the standings cards the main screen lays over them change nothing here.
+    for (const auto& round : t.FRounds) {
+        int position = 0;
+        for (const auto& g : round->Games) matches.push_back(matchJson(c, *g, position++));
+    }
     j["matches"] = std::move(matches);
     j["winner"] = t.FRunning ? json(nullptr) : nameOf(t.FWinner);
     j["standings"] = !t.FRunning && t.FBuilt && t.FWinner ? standingsJson(c, t) : json::array();
