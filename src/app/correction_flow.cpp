@@ -2,6 +2,7 @@
 
 #include "app/tdata.h"
 #include "db/game_end.h"
+#include "engine/journal_replay.h"
 #include "engine/result_correction.h"
 
 namespace rz {
@@ -24,6 +25,13 @@ bool JournalLine(Tdata& data, Journal& journal, const TGame* tournament, PGameIt
         e.loser = nameOf(game->Loser);
     }
     e.action = action;
+    // A start records the draw and a change of the field the field after it, so the
+    // journal alone rebuilds the tournament (rizazive-admin journal replay).
+    const std::string kind = action;
+    if (tournament && !game && kind == "start" && tournament->FBuilt)
+        e.detail = JournalDraw(*tournament);
+    else if (tournament && !game && (kind == "late entry" || kind == "withdrawal" || kind == "replacement"))
+        e.detail = JournalField(*tournament);
     if (journal.Append(e)) return true;
     if (journal.FirstFailure()) {
         const std::string& error = journal.error();

@@ -16,7 +16,7 @@ namespace rz {
 
 namespace {
 
-constexpr const char* kHeader = "\"time\",\"tournament\",\"match\",\"machine\",\"winner\",\"loser\",\"action\"\n";
+constexpr const char* kHeader = "\"time\",\"tournament\",\"match\",\"machine\",\"winner\",\"loser\",\"action\",\"detail\"\n";
 
 std::string quoted(const std::string& utf8) {
     std::string out = "\"";
@@ -145,7 +145,7 @@ bool Journal::Append(const JournalEntry& e) {
     const std::string line = quoted(FormatJournalTime(e.time)) + "," + quoted(cp1252ToUtf8(e.tournament)) + "," +
                              quoted(e.match > 0 ? std::to_string(e.match) : std::string{}) + "," +
                              quoted(cp1252ToUtf8(e.machine)) + "," + quoted(cp1252ToUtf8(e.winner)) + "," +
-                             quoted(cp1252ToUtf8(e.loser)) + "," + quoted(e.action) + "\n";
+                             quoted(cp1252ToUtf8(e.loser)) + "," + quoted(e.action) + "," + quoted(cp1252ToUtf8(e.detail)) + "\n";
     if (std::fputs(line.c_str(), FFile) < 0 || std::fflush(FFile) != 0) {
         FError = PathOf(FFolder) + ": " + std::strerror(errno);
         FFailed = true;
@@ -170,7 +170,7 @@ bool ReadJournal(const std::string& path, std::vector<JournalEntry>& out, int& d
         }
         if (line.empty()) continue;
         JournalEntry e;
-        if (!splitRecord(line, f) || f.size() != 7 || !ParseJournalTime(f[0], e.time)) {
+        if (!splitRecord(line, f) || (f.size() != 7 && f.size() != 8) || !ParseJournalTime(f[0], e.time)) {
             ++damaged;
             continue;
         }
@@ -180,6 +180,7 @@ bool ReadJournal(const std::string& path, std::vector<JournalEntry>& out, int& d
         e.winner = utf8ToCp1252(f[4]);
         e.loser = utf8ToCp1252(f[5]);
         e.action = f[6];
+        if (f.size() == 8) e.detail = utf8ToCp1252(f[7]);
         out.push_back(std::move(e));
     }
     return true;

@@ -19,12 +19,15 @@ struct JournalEntry {
     std::string loser;
     std::string action;  // "result", "correction", "late entry", "withdrawal", "replacement",
                          // "start", "deletion", "game end"
+    // What a line records beyond the names: a start, the draw, and a change of the field,
+    // the field after it (see JournalField, JournalDraw). Empty in journals written before.
+    std::string detail;
 };
 
 // Appends every result and every change of the evening to `folder`/journal.csv, one CSV line
-// each (time, tournament, match, machine, winner, loser, action; every field quoted), flushed
-// at once so a crash loses nothing. The file holds one day: the first line of a new day moves
-// the old file aside as journal-YYYY-MM-DD.csv (the day of its first line).
+// each (time, tournament, match, machine, winner, loser, action, detail; every field quoted),
+// flushed at once so a crash loses nothing. The file holds one day: the first line of a new
+// day moves the old file aside as journal-YYYY-MM-DD.csv (the day of its first line).
 // A journal that cannot be written never stops play: Append returns false and error() says
 // why, and the caller reports it once (FirstFailure).
 class Journal {
@@ -54,7 +57,7 @@ private:
 };
 
 // Reads a journal file back; false when it cannot be read. A line that is not well-formed
-// CSV of seven fields is skipped and counted in `damaged`.
+// CSV of seven fields (older journals) or eight is skipped and counted in `damaged`.
 bool ReadJournal(const std::string& path, std::vector<JournalEntry>& out, int& damaged);
 
 // "YYYY-MM-DD HH:MM:SS" as the journal writes a time; false when it cannot be read.

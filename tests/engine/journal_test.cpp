@@ -42,17 +42,17 @@ protected:
 TEST_F(JournalTest, WritesQuotedUtf8LinesUnderAHeaderAndReadsThemBack) {
     {
         Journal j(dir.string());
-        ASSERT_TRUE(j.Append({at(12, 20, 15), "Fr\xFChjahrs \"Cup\"", 3, "Ger\xE4t 1", "J\xFCrgen", "Bj\xF6rn, jr.", "result"}));
-        ASSERT_TRUE(j.Append({at(12, 20, 17), "Fr\xFChjahrs \"Cup\"", 3, "Ger\xE4t 1", "Bj\xF6rn, jr.", "J\xFCrgen", "correction"}));
-        ASSERT_TRUE(j.Append({at(12, 20, 18), "Cup", 0, "", "", "", "start"}));
+        ASSERT_TRUE(j.Append({at(12, 20, 15), "Fr\xFChjahrs \"Cup\"", 3, "Ger\xE4t 1", "J\xFCrgen", "Bj\xF6rn, jr.", "result", ""}));
+        ASSERT_TRUE(j.Append({at(12, 20, 17), "Fr\xFChjahrs \"Cup\"", 3, "Ger\xE4t 1", "Bj\xF6rn, jr.", "J\xFCrgen", "correction", ""}));
+        ASSERT_TRUE(j.Append({at(12, 20, 18), "Cup", 0, "", "", "", "start", "7:1:J\xFCrgen|0,-1|0"}));
         // Flushed at once: the lines are on disk while the journal is still open.
         EXPECT_EQ(contents(dir / "journal.csv"),
-                  "\"time\",\"tournament\",\"match\",\"machine\",\"winner\",\"loser\",\"action\"\n"
+                  "\"time\",\"tournament\",\"match\",\"machine\",\"winner\",\"loser\",\"action\",\"detail\"\n"
                   "\"2026-12-12 20:15:05\",\"Fr\xC3\xBChjahrs \"\"Cup\"\"\",\"3\",\"Ger\xC3\xA4t 1\",\"J\xC3\xBCrgen\","
-                  "\"Bj\xC3\xB6rn, jr.\",\"result\"\n"
+                  "\"Bj\xC3\xB6rn, jr.\",\"result\",\"\"\n"
                   "\"2026-12-12 20:17:05\",\"Fr\xC3\xBChjahrs \"\"Cup\"\"\",\"3\",\"Ger\xC3\xA4t 1\",\"Bj\xC3\xB6rn, jr.\","
-                  "\"J\xC3\xBCrgen\",\"correction\"\n"
-                  "\"2026-12-12 20:18:05\",\"Cup\",\"\",\"\",\"\",\"\",\"start\"\n");
+                  "\"J\xC3\xBCrgen\",\"correction\",\"\"\n"
+                  "\"2026-12-12 20:18:05\",\"Cup\",\"\",\"\",\"\",\"\",\"start\",\"7:1:J\xC3\xBCrgen|0,-1|0\"\n");
     }
     std::vector<JournalEntry> back;
     int damaged = 0;
@@ -65,16 +65,18 @@ TEST_F(JournalTest, WritesQuotedUtf8LinesUnderAHeaderAndReadsThemBack) {
     EXPECT_EQ(back[1].action, "correction");
     EXPECT_EQ(FormatJournalTime(back[1].time), "2026-12-12 20:17:05");
     EXPECT_EQ(back[2].match, 0);
+    EXPECT_EQ(back[2].detail, "7:1:J\xFCrgen|0,-1|0");
+    EXPECT_EQ(back[0].detail, "");
 }
 
 TEST_F(JournalTest, ANewDayMovesTheOldFileAsideAlsoAfterARestart) {
     {
         Journal j(dir.string());
-        ASSERT_TRUE(j.Append({at(11, 23, 50), "Cup", 7, "Ger\xE4t 2", "A", "B", "result"}));
+        ASSERT_TRUE(j.Append({at(11, 23, 50), "Cup", 7, "Ger\xE4t 2", "A", "B", "result", ""}));
     }
     Journal j(dir.string());  // the program started again after midnight
-    ASSERT_TRUE(j.Append({at(12, 0, 10), "Cup", 8, "Ger\xE4t 2", "A", "C", "result"}));
-    ASSERT_TRUE(j.Append({at(12, 0, 20), "Cup", 9, "Ger\xE4t 2", "A", "D", "result"}));
+    ASSERT_TRUE(j.Append({at(12, 0, 10), "Cup", 8, "Ger\xE4t 2", "A", "C", "result", ""}));
+    ASSERT_TRUE(j.Append({at(12, 0, 20), "Cup", 9, "Ger\xE4t 2", "A", "D", "result", ""}));
     std::vector<JournalEntry> yesterday, today;
     int damaged = 0;
     ASSERT_TRUE(ReadJournal((dir / "journal-2026-12-11.csv").string(), yesterday, damaged));
@@ -89,13 +91,13 @@ TEST_F(JournalTest, AnUnwritableJournalFailsEachLineButIsReportedOnce) {
     fs::create_directories(dir / "journal.csv" / "x");  // no file can be opened there
     Journal j(dir.string());
     EXPECT_FALSE(j.FirstFailure());
-    EXPECT_FALSE(j.Append({at(12, 20, 0), "Cup", 1, "", "A", "B", "result"}));
+    EXPECT_FALSE(j.Append({at(12, 20, 0), "Cup", 1, "", "A", "B", "result", ""}));
     EXPECT_NE(j.error().find("journal.csv"), std::string::npos);
-    EXPECT_FALSE(j.Append({at(12, 20, 1), "Cup", 2, "", "A", "B", "result"}));
+    EXPECT_FALSE(j.Append({at(12, 20, 1), "Cup", 2, "", "A", "B", "result", ""}));
     EXPECT_TRUE(j.FirstFailure());
     EXPECT_FALSE(j.FirstFailure());
     fs::remove_all(dir / "journal.csv");
-    EXPECT_TRUE(j.Append({at(12, 20, 2), "Cup", 3, "", "A", "B", "result"})) << "the next line tries again";
+    EXPECT_TRUE(j.Append({at(12, 20, 2), "Cup", 3, "", "A", "B", "result", ""})) << "the next line tries again";
 }
 
 TEST_F(JournalTest, DamagedLinesAreSkippedAndCounted) {

@@ -127,27 +127,30 @@ refused "stats of random bytes" stats show --database "$work/random.bin"
 # The journal: shown as JSON, and replayed against the state file of the same evening.
 jv=$work/journal-venue
 mkdir -p "$jv/system/var"
-"$admin" simulate --entries 8 --system single --machines 1 --seed 7 --results 3 --state "$jv/system/var/rizazive.state" \
-  >/dev/null || fail "journal: simulate exited $?"
-header='"time","tournament","match","machine","winner","loser","action"'
-echo "$header" >"$jv/system/var/journal.csv"
-"$admin" journal replay "$jv" >"$work/replay.json"
-[ $? -eq 1 ] || fail "journal replay of an empty journal did not report the three results"
-[ "$(grep -c '"journal": null' "$work/replay.json")" -eq 3 ] || fail "journal replay: $(cat "$work/replay.json")"
-# The journal the program would have written: one result line per decided match.
-awk -F': ' '/"match"/ { m = $2; sub(/,$/, "", m) } /"state"/ { s = $2; sub(/,$/, "", s); print m, s }' "$work/replay.json" |
-  while read -r match winner; do
-    printf '"2026-12-12 20:0%s:00","Simulation","%s","Ger\xc3\xa4t 1",%s,"","result"\n' "$match" "$match" "$winner"
-  done >>"$jv/system/var/journal.csv"
-"$admin" journal replay "$jv" >"$work/replay.json" || fail "journal replay of the right journal exited $?: $(cat "$work/replay.json")"
-tr -d ' \n' <"$work/replay.json" | grep -q '"differences":\[\],"matches":3' || fail "journal replay: $(cat "$work/replay.json")"
-# A correction the state file never got is named.
-echo '"2026-12-12 20:09:00","Simulation","2","","Somebody Else","","correction"' >>"$jv/system/var/journal.csv"
-"$admin" journal replay "$jv" >"$work/replay.json"
-[ $? -eq 1 ] || fail "journal replay missed a correction"
-tr -d ' \n' <"$work/replay.json" | grep -q '"journal":"SomebodyElse","match":2' || fail "journal replay: $(cat "$work/replay.json")"
+"$admin" simulate --entries 11 --byes 1 --system double --forwarding random --machines 2 --seed 5 --results 9 \
+  --state "$jv/system/var/rizazive.state" --journal "$jv/system/var" >/dev/null || fail "journal: simulate exited $?"
+journal=$jv/system/var/journal.csv
+[ "$(grep -c '"result",""$' "$journal")" -eq 9 ] || fail "simulate --journal: $(cat "$journal")"
+"$admin" journal replay "$jv" >"$work/replay.txt" || fail "journal replay of the right journal exited $?: $(cat "$work/replay.txt")"
+grep -qx '1 tournament(s) rebuilt from 9 journal line(s): equal to the state file' "$work/replay.txt" \
+  || fail "journal replay: $(cat "$work/replay.txt")"
+# A result the state file does not hold: the winner and loser of the first result swapped.
+cp "$journal" "$work/journal.right"
+awk -F'","' 'BEGIN { OFS = "\",\"" } $7 == "result" && !done { t = $5; $5 = $6; $6 = t; done = 1 } { print }' \
+  "$work/journal.right" >"$journal"
+"$admin" journal replay "$jv" >"$work/replay.txt"
+[ $? -eq 1 ] || fail "journal replay missed a swapped result: $(cat "$work/replay.txt")"
+grep -q "^tournament 'Simulation': match 1: " "$work/replay.txt" || fail "journal replay: $(cat "$work/replay.txt")"
+grep -q 'difference(s)$' "$work/replay.txt" || fail "journal replay has no summary: $(cat "$work/replay.txt")"
+# A journal of the older kind (seven fields, no draw): the draw comes from the state file, and it says so.
+sed -e 's/,"[^"]*"$//' "$work/journal.right" >"$journal"
+"$admin" journal replay "$jv" >"$work/replay.txt" || fail "journal replay of an older journal exited $?: $(cat "$work/replay.txt")"
+grep -q '^note: .*does not record the draw' "$work/replay.txt" || fail "journal replay: $(cat "$work/replay.txt")"
+cp "$work/journal.right" "$journal"
+mkdir -p "$work/no-state/system/var" && cp "$journal" "$work/no-state/system/var/"
+refused "journal replay without a state file" journal replay "$work/no-state"
 "$admin" journal show "$jv" >"$work/journal.json" || fail "journal show exited $?"
-[ "$(grep -c '"action": "result"' "$work/journal.json")" -eq 3 ] || fail "journal show: $(cat "$work/journal.json")"
+[ "$(grep -c '"action": "result"' "$work/journal.json")" -eq 9 ] || fail "journal show: $(cat "$work/journal.json")"
 grep -q '"machine": "Gerät 1"' "$work/journal.json" || fail "journal show: machine names are not UTF-8"
 echo '"2026-12-11 23:59:00","Simulation","1","","A","B","result"' >"$jv/system/var/journal-2026-12-11.csv"
 "$admin" journal show --date 2026-12-11 "$jv" | grep -q '"time": "2026-12-11 23:59:00"' || fail "journal show --date"

@@ -1,12 +1,14 @@
 // journal show: the evening's journal of a program folder as JSON.
-// journal replay: the results the state file should hold, from the journal, compared with it.
+// journal replay: what the state file should hold, rebuilt from the journal, compared with it.
 
 #include <filesystem>
-#include <map>
-#include <utility>
+#include <cstdio>
 
 #include "admin.h"
+#include "base/atomic_file.h"
 #include "engine/journal.h"
+#include "engine/journal_replay.h"
+#include "file_checks.h"
 #include "engine/rizazive.h"
 #include "engine/state_file.h"
 
@@ -52,53 +54,33 @@ int show(const Args& args) {
     return 0;
 }
 
-// Every running tournament of the state file, its matches' winners as the journal's results
-// and corrections of today's journal leave them (the last line of a match decides), against
-// the winners the state file holds. A start or a deletion of a tournament forgets what the
-// journal said of its earlier run. Status 1 when they differ anywhere.
+// Rebuilds, from the journal of the day and the tournaments' settings in the state file, what
+// the state file should hold and prints one line per difference (then a summary line);
+// status 0 when they are equal, 1 when they differ, 2 when the input cannot be used.
 int replay(const Args& args) {
     if (args.size() < 2) throw UsageError("usage: rizazive-admin journal replay FOLDER");
     const std::string var = varFolder(args[1]);
     int damaged = 0;
     const std::vector<JournalEntry> entries = readJournal(Journal::PathOf(var), damaged);
 
-    std::map<std::pair<std::string, int>, std::string> expected;  // (tournament, match): winner
-    for (const JournalEntry& e : entries) {
-        if (e.action == "start" || e.action == "deletion") {
-            std::erase_if(expected, [&](const auto& kv) { return kv.first.first == e.tournament; });
-        } else if ((e.action == "result" || e.action == "correction") && e.match > 0) {
-            expected[{e.tournament, e.match}] = e.winner;
-        }
-    }
-
     const std::string statePath = var + "/" + kStateFileName;
     TRizaZive engine;
-    if (!LoadState(engine, statePath)) throw UsageError("cannot read all of '" + statePath + "'");
-    json differences = json::array();
-    int compared = 0;
-    for (int i = 0; i < engine.GameCount(); ++i) {
-        const TGame& t = *engine.Game(i);
-        for (const auto& round : t.FRounds)
-            for (const auto& g : round->Games) {
-                const auto it = expected.find({t.FName, g->Number});
-                const bool decided = g->State == gsFinished && g->Winner && g->Winner->ID > 0 && g->Loser &&
-                                     g->Loser->ID > 0;
-                if (it == expected.end() && !decided) continue;
-                ++compared;
-                const std::string state = decided ? g->Winner->Name : std::string();
-                const std::string journal = it == expected.end() ? std::string() : it->second;
-                if (state == journal) continue;
-                differences.push_back({{"tournament", utf8(t.FName)},
-                                       {"match", g->Number},
-                                       {"journal", journal.empty() ? json(nullptr) : json(utf8(journal))},
-                                       {"state", state.empty() ? json(nullptr) : json(utf8(state))}});
-            }
-    }
-    printJson({{"tournaments", engine.GameCount()},
-               {"matches", compared},
-               {"damaged", damaged},
-               {"differences", differences}});
-    return differences.empty() ? 0 : 1;
+    if (const std::string problem = stateFileProblem(statePath, engine); !problem.empty())
+        throw UsageError("'" + statePath + "': " + problem);
+    std::string bytes;
+    if (!readWholeFile(statePath, bytes, file_limit::kStateFile)) throw UsageError("cannot read '" + statePath + "'");
+    ReplayReport report;
+    std::string error;
+    if (!ReplayJournal(entries, bytes, engine.Automaten().Count(), report, error))
+        throw UsageError("'" + statePath + "': " + error);
+
+    for (const std::string& note : report.notes) std::printf("note: %s\n", utf8(note).c_str());
+    if (damaged > 0) std::printf("note: %d damaged journal line(s) skipped\n", damaged);
+    for (const std::string& difference : report.differences) std::printf("%s\n", utf8(difference).c_str());
+    std::printf("%d tournament(s) rebuilt from %d journal line(s): %s\n", report.tournaments, report.lines,
+                report.differences.empty() ? "equal to the state file"
+                                           : (std::to_string(report.differences.size()) + " difference(s)").c_str());
+    return report.differences.empty() ? 0 : 1;
 }
 
 }  // namespace

@@ -3,9 +3,14 @@
 #include <charconv>
 #include <filesystem>
 #include <map>
+#include <memory>
+#include <utility>
 
 #include "admin.h"
 #include "engine/definition_file.h"
+#include "engine/game.h"
+#include "engine/journal.h"
+#include "engine/journal_replay.h"
 #include "engine/rizazive.h"
 #include "engine/simulation.h"
 #include "engine/state_file.h"
@@ -28,7 +33,8 @@ long long number(const std::string& option, const std::string& text, long long l
 int simulateCommand(const Args& args) {
     std::map<std::string, std::string> options = {{"--entries", "16"}, {"--byes", "0"},    {"--system", "single"},
                                                   {"--forwarding", "fixed"}, {"--compact", "1"}, {"--machines", "1"},
-                                                  {"--seed", "1"},          {"--results", "-1"}, {"--state", ""}};
+                                                  {"--seed", "1"},          {"--results", "-1"}, {"--state", ""},
+                                                  {"--journal", ""}};
     for (std::size_t i = 0; i < args.size(); i += 2) {
         if (!options.count(args[i])) throw UsageError("unknown option '" + args[i] + "'");
         if (i + 1 >= args.size()) throw UsageError(args[i] + " needs a value");
@@ -44,6 +50,7 @@ int simulateCommand(const Args& args) {
     if (system != "single" && system != "double") throw UsageError("--system is single or double");
     if (forwarding != "fixed" && forwarding != "random") throw UsageError("--forwarding is fixed or random");
     const std::string statePath = options["--state"];
+    const std::string journalFolder = options["--journal"];
 
     SeededRandom random(seed);
     TRizaZive engine(nullptr, &random);
@@ -77,7 +84,36 @@ int simulateCommand(const Args& args) {
             if (!SaveState(engine, statePath)) throw UsageError("cannot write '" + statePath + "'");
         };
     }
-    OperatorSimulation sim(engine, random, hooks);
+    // The journal the program writes: the start with its draw, then every result.
+    std::unique_ptr<Journal> journal;
+    PGameItem entering = nullptr;
+    std::function<void()> afterResult;
+    if (!journalFolder.empty()) {
+        journal = std::make_unique<Journal>(journalFolder);
+        auto append = [&](const TGame& t, PGameItem g, const char* action, std::string detail) {
+            JournalEntry e;
+            e.time = engine.clock().now();
+            e.tournament = t.FName;
+            if (g) {
+                e.match = g->Number;
+                e.machine = g->MachineName;
+                e.winner = g->Winner ? g->Winner->Name : std::string();
+                e.loser = g->Loser ? g->Loser->Name : std::string();
+            }
+            e.action = action;
+            e.detail = std::move(detail);
+            if (!journal->Append(e)) throw UsageError("cannot write the journal: " + journal->error());
+        };
+        append(*engine.Game(0), nullptr, "start", JournalDraw(*engine.Game(0)));
+        hooks.beforeResult = [&](PGameItem g) { entering = g; };
+        afterResult = [&, append] {
+            const PGameItem g = std::exchange(entering, nullptr);
+            if (!g || g->State != gsFinished) return;
+            append(*g->Tournament, g, "result", {});
+            if (g->Final) append(*g->Tournament, g, "game end", {});
+        };
+    }
+    OperatorSimulation sim(engine, random, hooks, afterResult);
     const bool ended = sim.PlayToEnd(results);
     if (!ended) throw std::runtime_error("the simulated tournament stopped with nothing left to play");
     printJson(engineJson(engine));
