@@ -3,26 +3,21 @@
 
 #include "live/live_state.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
-#include <functional>
 #include <unordered_map>
-
-#include <nlohmann/json.hpp>
 
 #include "base/cp1252.h"
 #include "base/currency.h"
 #include "engine/rizazive.h"
+#include "live/json_writer.h"
 
 namespace rz {
 
 namespace {
 
-using nlohmann::json;
-
 constexpr int kLiveVersion = 1;
-
-std::string utf8(const std::string& cp1252) { return cp1252ToUtf8(cp1252); }
 
 // True when the bytes are well-formed UTF-8 (the caller's currency sign may come either way:
 // as the language file holds it in Windows-1252, or already converted).
@@ -49,8 +44,6 @@ std::string webColour(int bgr) {
     return out;
 }
 
-json nameOf(const TPlayerItem* p) { return p ? json(utf8(p->Name)) : json(nullptr); }
-
 const char* stateOf(const TGameItem& g) {
     const bool bye = (g.Player1 && g.Player1->isBye()) || (g.Player2 && g.Player2->isBye());
     if (g.State == gsRunning) return "running";
@@ -68,6 +61,7 @@ const char* sideOf(const TGameItem& g) {
 
 // The stored captions of the bracket by meaning, so the page names them in its language.
 const char* captionKind(const std::string& caption) {
+    if (caption.empty()) return "";
     if (caption == kCaptionFinal) return "final";
     if (caption == kCaptionSemiFinal) return "semiFinal";
     if (caption == kCaptionQuarterFinal) return "quarterFinal";
@@ -76,246 +70,310 @@ const char* captionKind(const std::string& caption) {
     return "";
 }
 
-json winnerSide(const TGameItem& g) {
-    if (g.State != gsFinished || !g.Winner) return nullptr;
-    if (g.Winner == g.Player1) return 1;
-    if (g.Winner == g.Player2) return 2;
-    return nullptr;
-}
-
 const char* statusOf(const TGame& t) {
     if (t.FRunning) return "running";
     return t.FBuilt && t.FWinner ? "ended" : "waiting";
 }
 
-struct Context {
-    const TRizaZive& engine;
-    const LiveOptions& options;
-    std::vector<MachineTiming> timings;
-    std::unordered_map<const TGameItem*, int> machineOf;  // the machine whose queue holds a match
-};
-
-std::string machineName(const Context& c, int machine) {
-    return c.engine.FAutomaten.Valid(machine) ? utf8(c.engine.FAutomaten[machine].FName) : std::string();
+// An amount as a JSON number: whole units with up to four decimals, no trailing zeros.
+std::string amountNumber(Currency amount) {
+    std::string s = formatCurrency(amount, '.', 4);
+    while (!s.empty() && s.back() == '0') s.pop_back();
+    if (!s.empty() && s.back() == '.') s.pop_back();
+    return s.empty() || s == "-" ? "0" : s;
 }
 
-json matchRef(const TGameItem* g) { return g ? json(g->Number) : json(nullptr); }
-
-json matchJson(const Context& c, const TGameItem& g, int position) {
-    json m;
-    m["number"] = g.Number;
-    m["position"] = position;
-    m["caption"] = utf8(g.Caption);
-    m["captionKind"] = captionKind(g.Caption);
-    m["side"] = sideOf(g);
-    m["round"] = g.RoundIndex + 1;
-    m["player1"] = nameOf(g.Player1);
-    m["player2"] = nameOf(g.Player2);
-    m["bye1"] = g.Player1 && g.Player1->isBye();
-    m["bye2"] = g.Player2 && g.Player2->isBye();
-    m["winner"] = winnerSide(g);
-    m["state"] = stateOf(g);
-    const auto it = c.machineOf.find(&g);
-    m["machine"] = it != c.machineOf.end() && g.State != gsFinished ? json(machineName(c, it->second)) : json(nullptr);
-    m["winnerTo"] = matchRef(g.NextGame);
-    m["loserTo"] = matchRef(g.LoserGame);
-    return m;
-}
-
-std::string moneyText(const Context& c, Currency amount) {
-    std::string text = formatCurrency(amount, c.options.languageIndex == 0 ? ',' : '.', 2);
-    const std::string& sign = c.options.currencySymbol;
-    if (!sign.empty()) text += " " + utf8Sign(sign);
-    return text;
-}
-
-// The ranking of an ended tournament in the order the game end books it, with the prize
-// money of each paid place.
-json standingsJson(const Context& c, const TGame& t) {
-    json out = json::array();
-    const std::array<Currency, 5> prizes = splitPrizePool(Currency{t.FPrizePool}, t.FPrizeShare);
-    for (std::size_t position = 0; position < t.FPlayers.size(); ++position) {
-        const TPlayerItem& p = *t.FPlayers[position];
-        if (p.ID <= 0) continue;
-        json s;
-        s["place"] = static_cast<int>(position) + 1;
-        s["name"] = utf8(p.Name);
-        s["points"] = p.Points;
-        s["wins"] = p.Wins;
-        s["losses"] = p.Losses;
-        const Currency prize = position < prizes.size() ? prizes[position] : Currency{};
-        s["prize"] = prize.toDouble();
-        s["prizeText"] = prize.value > 0 ? json(moneyText(c, prize)) : json(nullptr);
-        out.push_back(std::move(s));
-    }
-    return out;
-}
-
-json tournamentJson(const Context& c, const TGame& t) {
-    json j;
-    j["index"] = t.FIndex;
-    j["name"] = utf8(t.FName);
-    j["kind"] = t.FDoubleKO ? "double" : "single";
-    j["status"] = statusOf(t);
-    int entries = 0;
-    for (const auto& p : t.FPlayers) entries += p->ID != 0 ? 1 : 0;
-    j["entries"] = entries;
-    j["rounds"] = static_cast<int>(t.FRounds.size());
-    json matches = json::array();
-    // Round by round, each in its list order. An ended tournament's matches stay as they were
-    // played: the standings cards the main screen lays over them change nothing here.
-    for (const auto& round : t.FRounds) {
-        int position = 0;
-        for (const auto& g : round->Games) matches.push_back(matchJson(c, *g, position++));
-    }
-    j["matches"] = std::move(matches);
-    j["winner"] = t.FRunning ? json(nullptr) : nameOf(t.FWinner);
-    j["standings"] = !t.FRunning && t.FBuilt && t.FWinner ? standingsJson(c, t) : json::array();
-    return j;
-}
-
-json queuedJson(const Context& c, const TGameItem& g) {
-    json q;
-    q["tournament"] = g.Tournament ? json(utf8(g.Tournament->FName)) : json(nullptr);
-    q["tournamentIndex"] = g.Tournament ? g.Tournament->FIndex : -1;
-    q["match"] = g.Number;
-    q["caption"] = utf8(g.Caption);
-    q["captionKind"] = captionKind(g.Caption);
-    q["player1"] = nameOf(g.Player1);
-    q["player2"] = nameOf(g.Player2);
-    q["state"] = stateOf(g);
-    (void)c;
-    return q;
-}
-
-json machinesJson(const Context& c, std::int64_t nowMs, const std::vector<std::int64_t>& since) {
-    json out = json::array();
-    const TAutomatList& list = c.engine.FAutomaten;
-    for (int i = 0; i < list.Count(); ++i) {
-        const TAutomatItem2& m = list[i];
-        const MachineTiming& timing = c.timings[static_cast<std::size_t>(i)];
-        json j;
-        j["index"] = i;
-        j["name"] = utf8(m.FName);
-        j["background"] = webColour(m.FBgColor);
-        j["text"] = webColour(m.FTextColor);
-        if (timing.busy) {
-            json cur = queuedJson(c, *m.FActiveGame);
-            const std::int64_t s = static_cast<std::size_t>(i) < since.size() ? since[static_cast<std::size_t>(i)] : -1;
-            cur["elapsedMs"] = s < 0 ? json(nullptr) : json(std::max<std::int64_t>(nowMs - s, 0));
-            cur["remainingMs"] = timing.remainingMs;
-            j["current"] = std::move(cur);
-        } else {
-            j["current"] = nullptr;
+class StateWriter {
+public:
+    StateWriter(const TRizaZive& engine, std::int64_t nowMs, const LiveOptions& options,
+                const std::vector<std::int64_t>& since)
+        : engine_(engine), now_(nowMs), options_(options), since_(since),
+          timings_(MeasureMachines(engine, nowMs, since)), sign_(utf8Sign(options.currencySymbol)) {
+        const TAutomatList& list = engine.FAutomaten;
+        for (int i = 0; i < list.Count(); ++i) {
+            machineNames_.push_back(cp1252ToUtf8(list[i].FName));
+            for (const TGameItem* g : list[i].FQueue) machineOf_.emplace(g, i);
         }
-        // The queue as the machine will work through it: open matches after the current one.
-        json queue = json::array();
+    }
+
+    // Everything but the version, the revision and the generation time, which the caller
+    // puts in front.
+    void body(JsonWriter& w) {
+        w.beginObject();
+        w.key("language").str(options_.languageIndex == 0 ? "de" : "en");
+        w.key("currency").str(sign_);
+        w.key("defaultMatchMs").num(kDefaultMatchMs);
+        w.key("tournaments").beginArray();
+        for (const auto& t : engine_.FGames) tournament(w, *t);
+        w.endArray();
+        w.key("machines").beginArray();
+        for (int i = 0; i < engine_.FAutomaten.Count(); ++i) machine(w, i);
+        w.endArray();
+        w.key("players").beginArray();
+        for (const auto& t : engine_.FGames)
+            if (t->FRunning) players(w, *t);
+        w.endArray();
+        w.endObject();
+    }
+
+private:
+    int machineOf(const TGameItem* g) const {
+        const auto it = machineOf_.find(g);
+        return it == machineOf_.end() ? -1 : it->second;
+    }
+
+    void name(JsonWriter& w, const TPlayerItem* p) {
+        if (p)
+            w.str(cp1252ToUtf8(p->Name));
+        else
+            w.null();
+    }
+
+    void caption(JsonWriter& w, const TGameItem& g) {
+        w.key("caption").str(cp1252ToUtf8(g.Caption));
+        w.key("captionKind").str(captionKind(g.Caption));
+    }
+
+    void matchRef(JsonWriter& w, const TGameItem* g) {
+        if (g)
+            w.num(g->Number);
+        else
+            w.null();
+    }
+
+    void match(JsonWriter& w, const TGameItem& g, int position) {
+        w.beginObject();
+        w.key("number").num(g.Number);
+        w.key("round").num(g.RoundIndex + 1);
+        w.key("position").num(position);
+        w.key("side").str(sideOf(g));
+        caption(w, g);
+        w.key("player1");
+        name(w, g.Player1);
+        w.key("player2");
+        name(w, g.Player2);
+        w.key("bye1").boolean(g.Player1 && g.Player1->isBye());
+        w.key("bye2").boolean(g.Player2 && g.Player2->isBye());
+        w.key("winner");
+        if (g.State == gsFinished && g.Winner && (g.Winner == g.Player1 || g.Winner == g.Player2))
+            w.num(g.Winner == g.Player1 ? 1 : 2);
+        else
+            w.null();
+        w.key("state").str(stateOf(g));
+        w.key("machine");
+        const int m = machineOf(&g);
+        if (m >= 0 && g.State != gsFinished)
+            w.str(machineNames_[static_cast<std::size_t>(m)]);
+        else
+            w.null();
+        w.key("winnerTo");
+        matchRef(w, g.NextGame);
+        w.key("loserTo");
+        matchRef(w, g.LoserGame);
+        w.endObject();
+    }
+
+    std::string moneyText(Currency amount) const {
+        std::string text = formatCurrency(amount, options_.languageIndex == 0 ? ',' : '.', 2);
+        if (!sign_.empty()) text += " " + sign_;
+        return text;
+    }
+
+    // The ranking of an ended tournament in the order the game end books it, with the prize
+    // money of each paid place.
+    void standings(JsonWriter& w, const TGame& t) {
+        const std::array<Currency, 5> prizes = splitPrizePool(Currency{t.FPrizePool}, t.FPrizeShare);
+        for (std::size_t position = 0; position < t.FPlayers.size(); ++position) {
+            const TPlayerItem& p = *t.FPlayers[position];
+            if (p.ID <= 0) continue;
+            const Currency prize = position < prizes.size() ? prizes[position] : Currency{};
+            w.beginObject();
+            w.key("place").num(static_cast<std::int64_t>(position) + 1);
+            w.key("name").str(cp1252ToUtf8(p.Name));
+            w.key("points").num(p.Points);
+            w.key("wins").num(p.Wins);
+            w.key("losses").num(p.Losses);
+            w.key("prize").raw(amountNumber(prize));
+            w.key("prizeText");
+            if (prize.value > 0)
+                w.str(moneyText(prize));
+            else
+                w.null();
+            w.endObject();
+        }
+    }
+
+    void tournament(JsonWriter& w, const TGame& t) {
+        w.beginObject();
+        w.key("index").num(t.FIndex);
+        w.key("name").str(cp1252ToUtf8(t.FName));
+        w.key("kind").str(t.FDoubleKO ? "double" : "single");
+        w.key("status").str(statusOf(t));
+        w.key("entries").num(std::count_if(t.FPlayers.begin(), t.FPlayers.end(), [](const auto& p) { return p->ID != 0; }));
+        w.key("rounds").num(static_cast<std::int64_t>(t.FRounds.size()));
+        const bool ended = !t.FRunning && t.FBuilt && t.FWinner;
+        w.key("winner");
+        name(w, ended ? t.FWinner : nullptr);
+        // Round by round, each in its list order. An ended tournament's matches stay as they
+        // were played: the standings cards the main screen lays over them change nothing here.
+        w.key("matches").beginArray();
+        for (const auto& round : t.FRounds) {
+            int position = 0;
+            for (const auto& g : round->Games) match(w, *g, position++);
+        }
+        w.endArray();
+        w.key("standings").beginArray();
+        if (ended) standings(w, t);
+        w.endArray();
+        w.endObject();
+    }
+
+    void queued(JsonWriter& w, const TGameItem& g) {
+        w.key("tournament");
+        if (g.Tournament)
+            w.str(cp1252ToUtf8(g.Tournament->FName));
+        else
+            w.null();
+        w.key("tournamentIndex").num(g.Tournament ? g.Tournament->FIndex : -1);
+        w.key("match").num(g.Number);
+        caption(w, g);
+        w.key("player1");
+        name(w, g.Player1);
+        w.key("player2");
+        name(w, g.Player2);
+        w.key("state").str(stateOf(g));
+    }
+
+    void machine(JsonWriter& w, int i) {
+        const TAutomatItem2& m = engine_.FAutomaten[i];
+        const MachineTiming& timing = timings_[static_cast<std::size_t>(i)];
+        w.beginObject();
+        w.key("index").num(i);
+        w.key("name").str(machineNames_[static_cast<std::size_t>(i)]);
+        w.key("background").str(webColour(m.FBgColor));
+        w.key("text").str(webColour(m.FTextColor));
+        w.key("current");
+        if (timing.busy) {
+            w.beginObject();
+            queued(w, *m.FActiveGame);
+            const std::int64_t s = static_cast<std::size_t>(i) < since_.size() ? since_[static_cast<std::size_t>(i)] : -1;
+            w.setClockDriven(true);
+            w.key("elapsedMs");
+            if (s < 0)
+                w.null();
+            else
+                w.num(std::max<std::int64_t>(now_ - s, 0));
+            w.key("remainingMs").num(timing.remainingMs);
+            w.setClockDriven(false);
+            w.endObject();
+        } else {
+            w.null();
+        }
+        // The queue as the machine will work through it: its open matches after the current one.
+        w.key("queue").beginArray();
         for (const TGameItem* g : m.FQueue)
-            if (g && g != m.FActiveGame && g->State == gsWaiting && g->Visible && g->Tournament &&
-                g->Tournament->FRunning)
-                queue.push_back(queuedJson(c, *g));
-        j["queue"] = std::move(queue);
-        j["medianMatchMs"] = timing.medianMs;
-        j["finishedMatches"] = timing.finished;
-        out.push_back(std::move(j));
+            if (g && g != m.FActiveGame && g->State == gsWaiting && g->Tournament && g->Tournament->FRunning) {
+                w.beginObject();
+                queued(w, *g);
+                w.endObject();
+            }
+        w.endArray();
+        w.key("medianMatchMs").num(timing.medianMs);
+        w.key("finishedMatches").num(timing.finished);
+        w.endObject();
     }
-    return out;
-}
 
-json estimateJson(const WaitEstimate& e) {
-    json j;
-    switch (e.kind) {
-        case WaitEstimate::Kind::Now: j["wait"] = "now"; j["waitMinutes"] = 0; j["waitMs"] = 0; break;
-        case WaitEstimate::Kind::Minutes: j["wait"] = "minutes"; j["waitMinutes"] = e.minutes; j["waitMs"] = e.waitMs; break;
-        case WaitEstimate::Kind::Unknown: j["wait"] = "unknown"; j["waitMinutes"] = nullptr; j["waitMs"] = nullptr; break;
+    void estimate(JsonWriter& w, const WaitEstimate& e) {
+        switch (e.kind) {
+            case WaitEstimate::Kind::Now: w.key("wait").str("now"); break;
+            case WaitEstimate::Kind::Minutes: w.key("wait").str("minutes"); break;
+            case WaitEstimate::Kind::Unknown: w.key("wait").str("unknown"); break;
+        }
+        w.setClockDriven(true);
+        w.key("waitMinutes");
+        if (e.kind == WaitEstimate::Kind::Unknown)
+            w.null();
+        else
+            w.num(e.kind == WaitEstimate::Kind::Now ? 0 : e.minutes);
+        w.key("waitMs");
+        if (e.kind == WaitEstimate::Kind::Unknown)
+            w.null();
+        else
+            w.num(e.kind == WaitEstimate::Kind::Now ? 0 : e.waitMs);
+        w.setClockDriven(false);
     }
-    return j;
-}
 
-// Every real entry of a running tournament with its next match: the open match that holds
-// it (a running one before a waiting one), or none when it is out.
-json playersJson(const Context& c) {
-    json out = json::array();
-    for (const auto& tp : c.engine.FGames) {
-        const TGame& t = *tp;
-        if (!t.FRunning) continue;
-        std::unordered_map<const TPlayerItem*, const TGameItem*> next;
+    // Every real entry of a running tournament with its next match: the open match that
+    // holds it (a running one before a waiting one), or none when it is out.
+    void players(JsonWriter& w, const TGame& t) {
+        next_.clear();
         for (const auto& round : t.FRounds)
             for (const auto& g : round->Games) {
                 if (g->State == gsFinished) continue;
                 for (const TPlayerItem* p : {g->Player1, g->Player2}) {
                     if (!p || p->isBye()) continue;
-                    auto& slot = next[p];
+                    const TGameItem*& slot = next_[p];
                     if (!slot || (g->State == gsRunning && slot->State != gsRunning)) slot = g.get();
                 }
             }
+        const std::string tournamentName = cp1252ToUtf8(t.FName);
         for (const auto& pp : t.FPlayers) {
             const TPlayerItem& p = *pp;
             if (p.isBye()) continue;
-            json j;
-            j["name"] = utf8(p.Name);
-            j["tournament"] = utf8(t.FName);
-            j["tournamentIndex"] = t.FIndex;
-            const auto it = next.find(&p);
-            if (it == next.end()) {
-                j["status"] = "out";
-                j["match"] = nullptr;
-                j["machine"] = nullptr;
-                j["opponent"] = nullptr;
-                j.update(estimateJson(WaitEstimate{}));
-                j["wait"] = nullptr;
+            w.beginObject();
+            w.key("name").str(cp1252ToUtf8(p.Name));
+            w.key("tournament").str(tournamentName);
+            w.key("tournamentIndex").num(t.FIndex);
+            const auto it = next_.find(&p);
+            if (it == next_.end()) {
+                w.key("status").str("out");
+                for (const char* k : {"match", "caption", "captionKind", "machine", "opponent", "wait", "waitMinutes", "waitMs"})
+                    w.key(k).null();
             } else {
                 const TGameItem& g = *it->second;
-                const auto m = c.machineOf.find(&g);
-                const int machine = m == c.machineOf.end() ? -1 : m->second;
-                j["status"] = g.State == gsRunning ? "playing" : "waiting";
-                j["match"] = g.Number;
-                j["caption"] = utf8(g.Caption);
-                j["captionKind"] = captionKind(g.Caption);
-                j["machine"] = machine < 0 ? json(nullptr) : json(machineName(c, machine));
-                j["opponent"] = nameOf(g.Player1 == &p ? g.Player2 : g.Player1);
-                j.update(estimateJson(EstimateWait(c.engine, g, machine, c.timings)));
+                const int m = machineOf(&g);
+                w.key("status").str(g.State == gsRunning ? "playing" : "waiting");
+                w.key("match").num(g.Number);
+                caption(w, g);
+                w.key("machine");
+                if (m >= 0)
+                    w.str(machineNames_[static_cast<std::size_t>(m)]);
+                else
+                    w.null();
+                w.key("opponent");
+                name(w, g.Player1 == &p ? g.Player2 : g.Player1);
+                estimate(w, EstimateWait(engine_, g, m, timings_));
             }
-            out.push_back(std::move(j));
+            w.endObject();
         }
     }
-    return out;
-}
 
-// Everything but the version, the revision and the generation time.
-json buildBody(const TRizaZive& engine, std::int64_t nowMs, const LiveOptions& options,
-               const std::vector<std::int64_t>& since) {
-    Context c{engine, options, MeasureMachines(engine, nowMs, since), {}};
-    const TAutomatList& list = engine.FAutomaten;
-    for (int i = 0; i < list.Count(); ++i)
-        for (const TGameItem* g : list[i].FQueue) c.machineOf.emplace(g, i);
-
-    json body;
-    body["language"] = options.languageIndex == 0 ? "de" : "en";
-    body["currency"] = utf8Sign(options.currencySymbol);
-    body["defaultMatchMs"] = kDefaultMatchMs;
-    json tournaments = json::array();
-    for (const auto& t : engine.FGames) tournaments.push_back(tournamentJson(c, *t));
-    body["tournaments"] = std::move(tournaments);
-    body["machines"] = machinesJson(c, nowMs, since);
-    body["players"] = playersJson(c);
-    return body;
-}
+    const TRizaZive& engine_;
+    std::int64_t now_;
+    const LiveOptions& options_;
+    const std::vector<std::int64_t>& since_;
+    std::vector<MachineTiming> timings_;
+    std::string sign_;
+    std::vector<std::string> machineNames_;
+    std::unordered_map<const TGameItem*, int> machineOf_;  // the machine whose queue holds a match
+    std::unordered_map<const TPlayerItem*, const TGameItem*> next_;
+};
 
 std::string withHeader(const std::string& body, std::int64_t nowMs, std::uint64_t revision) {
-    std::string head = "{\"version\":" + std::to_string(kLiveVersion) + ",\"revision\":" + std::to_string(revision) +
-                       ",\"generatedMs\":" + std::to_string(nowMs);
-    // The body is an object with at least one member: splice the header in front of it.
-    return head + "," + body.substr(1);
+    std::string out = "{\"version\":" + std::to_string(kLiveVersion) + ",\"revision\":" + std::to_string(revision) +
+                      ",\"generatedMs\":" + std::to_string(nowMs) + ",";
+    // The body is an object with members: its opening brace gives way to the header.
+    out.append(body, 1);
+    return out;
 }
-
-std::string dumpBody(const json& body) { return body.dump(-1, ' ', false, json::error_handler_t::replace); }
 
 }  // namespace
 
 std::string BuildLiveState(const TRizaZive& engine, std::int64_t nowMs, const LiveOptions& options,
                            const std::vector<std::int64_t>& currentSinceMs, std::uint64_t revision) {
-    return withHeader(dumpBody(buildBody(engine, nowMs, options, currentSinceMs)), nowMs, revision);
+    JsonWriter w;
+    StateWriter(engine, nowMs, options, currentSinceMs).body(w);
+    return withHeader(w.text(), nowMs, revision);
 }
 
 std::int64_t LiveTracker::CurrentSince(int index) const {
@@ -342,33 +400,23 @@ std::string LiveTracker::Update(const TRizaZive& engine, std::int64_t nowMs, con
         else
             now.sinceMs = first_ ? -1 : nowMs;
     }
-    // Machines taken out or added move the indices: what was seen on a machine that is no
-    // longer the same match simply starts again.
     machines_ = std::move(seen);
     first_ = false;
 
     std::vector<std::int64_t> since;
     since.reserve(machines_.size());
     for (const Seen& s : machines_) since.push_back(s.sinceMs);
-    const json body = buildBody(engine, nowMs, options, since);
-    // The remaining and waiting times move with the clock; the revision counts changes of
-    // what the evening did, so it is taken from the tournaments (every match, standings) and
-    // the machines' queues only.
-    std::string key = dumpBody(body["tournaments"]);
-    key += body["language"].get<std::string>();
-    key += body["currency"].get<std::string>();
-    for (int i = 0; i < list.Count(); ++i) {
-        const TAutomatItem2& m = list[i];
-        key += '|' + m.FName + '|' + std::to_string(m.FBgColor) + '|' + std::to_string(m.FTextColor) + '|';
-        if (m.FActiveGame) key += std::to_string(m.FActiveGame->Number) + '@' + std::to_string(reinterpret_cast<std::uintptr_t>(m.FActiveGame->Tournament));
-        for (const TGameItem* g : m.FQueue) key += ',' + std::to_string(reinterpret_cast<std::uintptr_t>(g));
-    }
-    const std::size_t hash = std::hash<std::string>{}(key);
-    if (revision_ == 0 || hash != lastHash_) {
+    JsonWriter w;
+    w.reserve(lastSize_ + lastSize_ / 8);
+    StateWriter(engine, nowMs, options, since).body(w);
+    lastSize_ = w.text().size();
+    // The elapsed, remaining and waiting times move with the clock and stay out of the hash:
+    // the revision counts what the evening did.
+    if (revision_ == 0 || w.contentHash() != lastHash_) {
         ++revision_;
-        lastHash_ = hash;
+        lastHash_ = w.contentHash();
     }
-    return withHeader(dumpBody(body), nowMs, revision_);
+    return withHeader(w.text(), nowMs, revision_);
 }
 
 }  // namespace rz

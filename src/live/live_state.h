@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -46,7 +45,8 @@ private:
     std::vector<Seen> machines_;
     bool first_ = true;
     std::uint64_t revision_ = 0;
-    std::size_t lastHash_ = 0;
+    std::uint64_t lastHash_ = 0;
+    std::size_t lastSize_ = 0;
 };
 
 // The live state without a tracker: the start of each machine's current match comes from
