@@ -18,9 +18,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "db/databases.h"
 #include "db/device_store.h"
+#include "dialogs/camera_dialog.h"
 #include "dialogs/colour_dialog.h"
 #include "dialogs/hot_key_edit.h"
 #include "dialogs/small_touch_list.h"
@@ -30,6 +32,7 @@
 #include "host/message_box.h"
 #include "host/qt_text.h"
 #include "host/theme.h"
+#include "host/video_capture.h"
 #include "lang/element_code.h"
 #include "lang/zv_lan.h"
 #include "settings/game_data.h"
@@ -407,19 +410,60 @@ QWidget* TfrmSettings::buildVideoPage() {
     grid->addWidget(cbMode_, 3, 0);
     lNoDevices_ = makeLabel("lNoDevices", "Es wurde kein Videogerät gefunden.", group, true);
     grid->addWidget(lNoDevices_, 4, 0);
-    grid->setRowStretch(5, 1);
+    // The chosen device and format in the words of the camera dialog, and a test of them.
+    auto* description = new QLabel(group);
+    description->setObjectName(QStringLiteral("lVideoDescription"));
+    description->setWordWrap(true);
+    grid->addWidget(description, 5, 0);
+    auto* test = new QPushButton(QStringLiteral("Testen"), group);
+    test->setObjectName(QStringLiteral("btnVideoTest"));
+    grid->addWidget(test, 6, 0, Qt::AlignLeft);
+    grid->setRowStretch(7, 1);
     column->addWidget(group);
-    cbDevice_->setItems(s_.videoDevices);
-    cbDevice_->setEnabled(!s_.videoDevices.isEmpty());
-    lNoDevices_->setVisible(s_.videoDevices.isEmpty());
-    // The inputs and formats of a device come from the capture layer, once a device is chosen.
+    const auto devices =
+        std::make_shared<std::vector<VideoDevice>>(s_.videoCapture ? s_.videoCapture->devices() : std::vector<VideoDevice>{});
+    QStringList names;
+    for (const VideoDevice& d : *devices) names << d.name;
+    cbDevice_->setItems(names);
+    cbDevice_->setEnabled(!devices->empty());
+    lNoDevices_->setVisible(devices->empty());
+    test->setEnabled(!devices->empty());
+    // The inputs and formats of a device are listed once a device is chosen; the stored
+    // format, or the nearest the device offers, is preselected.
     cbPinList_->setEnabled(false);
     cbMode_->setEnabled(false);
-    connect(cbDevice_, &TouchPickList::picked, this, [this](int index) {
-        cbPinList_->setItems({});
-        cbPinList_->setEnabled(index >= 0);
-        cbMode_->setEnabled(false);
-        cbMode_->setCurrentText(fromCp1252(s_.lan.text(22)));
+    auto describe = [this, description] {
+        const int index = cbDevice_->currentIndex();
+        description->setText(index < 0 ? QString()
+                                       : TfrmCamera::DescriptionText(cbDevice_->currentText(),
+                                                                     cbMode_->currentIndex() >= 0 ? cbMode_->currentText()
+                                                                                                  : QString()));
+    };
+    connect(cbDevice_, &TouchPickList::picked, this, [this, devices, describe](int index) {
+        if (index < 0 || index >= static_cast<int>(devices->size())) return;
+        const VideoDevice& device = (*devices)[static_cast<std::size_t>(index)];
+        const QString storedInput = cbPinList_->currentText();
+        const QString storedFormat = cbMode_->currentText();
+        cbPinList_->setItems(device.inputs);
+        cbPinList_->setEnabled(!device.inputs.isEmpty());
+        if (!device.inputs.isEmpty()) cbPinList_->setCurrentIndex(FindVideoInput(device, storedInput));
+        QStringList formats;
+        for (const VideoFormat& f : device.formats) formats << f.description();
+        cbMode_->setItems(formats);
+        cbMode_->setEnabled(!formats.isEmpty());
+        const int format = FindVideoFormat(device.formats, storedFormat);
+        if (format >= 0) cbMode_->setCurrentIndex(format);
+        else cbMode_->setCurrentText(fromCp1252(s_.lan.text(22)));
+        describe();
+    });
+    connect(cbMode_, &TouchPickList::picked, this, describe);
+    connect(test, &QPushButton::clicked, this, [this, names] {
+        if (!s_.videoCapture) return;
+        // A list that still asks for a choice tests the first device in its first format.
+        const QString device = names.contains(cbDevice_->currentText()) ? cbDevice_->currentText() : QString();
+        TfrmCamera camera(s_.lan, s_.host, *s_.videoCapture, device, device.isEmpty() ? QString() : cbMode_->currentText(),
+                          this);
+        s_.runner(camera);
     });
     return page;
 }

@@ -30,6 +30,7 @@ class DialogHost;
 class HotKeyEdit;
 class TouchPickList;
 class TzvLan;
+class VideoCapture;
 struct TGameData;
 
 // What the settings dialog works with, all owned by its caller.
@@ -47,8 +48,8 @@ struct TfrmSettingsServices {
     // Opens the assignment of places for "m" or "w" with the list size shown; unset while
     // the assignment dialog is not part of the program (the buttons then say so).
     std::function<void(const char* sex, int count)> assignBestOf;
-    // The names of the video capture devices; none while the program has no capture layer.
-    QStringList videoDevices;
+    // The capture platform whose devices the video page lists and tests; none: no devices.
+    VideoCapture* videoCapture = nullptr;
     std::optional<ProgramVersion> version = BuiltProgramVersion();
     ModalRunner runner = ExecRunner();  // the colour picker and the pick lists
 };
@@ -67,7 +68,7 @@ struct TfrmSettingsServices {
 // "pnlColor1", "pnlColor2", "imgBack"; "cbClose", "cbSettings", "cbNewGame", "cbHome",
 // "cbBestOf"; "hkNewGame", "hkHome", "hkSettings", "hkClose"; "edPw11" … "edPw32",
 // "btnPwClear1" … "btnPwClear3"; "cbVideo", "cbDevice", "cbPinList", "cbMode",
-// "lNoDevices"; "lVersion"; "btnShowPasswords", "btnOK", "btnCancel".
+// "lNoDevices", "lVideoDescription", "btnVideoTest"; "lVersion"; "btnShowPasswords", "btnOK", "btnCancel".
 class TfrmSettings : public QDialog {
     Q_OBJECT
 public:

@@ -2,19 +2,34 @@
 
 #include "live/json_writer.h"
 
+#include <charconv>
 #include <cstdio>
+#include <functional>
 
 namespace rz {
 
-void JsonWriter::append(char c) {
-    out_ += c;
-    if (!clockDriven_) hash_ = (hash_ ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+void JsonWriter::setClockDriven(bool on) {
+    if (on == clockDriven_) return;
+    clockDriven_ = on;
+    if (on)
+        drivenFrom_ = out_.size();
+    else if (out_.size() > drivenFrom_)
+        driven_.emplace_back(drivenFrom_, out_.size());
 }
 
-void JsonWriter::append(std::string_view s) {
-    out_ += s;
-    if (!clockDriven_)
-        for (const char c : s) hash_ = (hash_ ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+std::uint64_t JsonWriter::contentHash() const {
+    const std::string_view all(out_);
+    std::uint64_t hash = 14695981039346656037ull;
+    auto mix = [&hash](std::string_view part) {
+        hash = (hash ^ std::hash<std::string_view>{}(part)) * 1099511628211ull;
+    };
+    std::size_t from = 0;
+    for (const auto& [begin, end] : driven_) {
+        mix(all.substr(from, begin - from));
+        from = end;
+    }
+    mix(all.substr(from));
+    return hash;
 }
 
 void JsonWriter::separate() {
@@ -24,14 +39,14 @@ void JsonWriter::separate() {
     }
     if (!first_.empty()) {
         if (!first_.back()) append(',');
-        first_.back() = false;
+        first_.back() = 0;
     }
 }
 
 JsonWriter& JsonWriter::beginObject() {
     separate();
     append('{');
-    first_.push_back(true);
+    first_.push_back(1);
     return *this;
 }
 
@@ -44,7 +59,7 @@ JsonWriter& JsonWriter::endObject() {
 JsonWriter& JsonWriter::beginArray() {
     separate();
     append('[');
-    first_.push_back(true);
+    first_.push_back(1);
     return *this;
 }
 
@@ -56,10 +71,10 @@ JsonWriter& JsonWriter::endArray() {
 
 JsonWriter& JsonWriter::key(std::string_view name) {
     const bool driven = clockDriven_;
-    clockDriven_ = false;
+    setClockDriven(false);
     str(name);
-    clockDriven_ = driven;
     append(':');
+    setClockDriven(driven);
     afterKey_ = true;
     return *this;
 }
@@ -94,8 +109,8 @@ JsonWriter& JsonWriter::str(std::string_view utf8) {
 JsonWriter& JsonWriter::num(std::int64_t value) {
     separate();
     char buffer[24];
-    const int n = std::snprintf(buffer, sizeof buffer, "%lld", static_cast<long long>(value));
-    append(std::string_view(buffer, static_cast<std::size_t>(n)));
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+    append(std::string_view(buffer, static_cast<std::size_t>(end - buffer)));
     return *this;
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace rz {
@@ -28,23 +29,24 @@ public:
 
     // Values written while set are left out of the content hash (times that move with the
     // clock); their keys still count.
-    void setClockDriven(bool on) { clockDriven_ = on; }
+    void setClockDriven(bool on);
 
     const std::string& text() const { return out_; }
-    std::string take() { return std::move(out_); }
-    std::uint64_t contentHash() const { return hash_; }
+    // A hash of the text without the clock-driven values.
+    std::uint64_t contentHash() const;
     void reserve(std::size_t bytes) { out_.reserve(bytes); }
 
 private:
     void separate();
-    void append(std::string_view s);
-    void append(char c);
+    void append(std::string_view s) { out_ += s; }
+    void append(char c) { out_ += c; }
 
     std::string out_;
-    std::vector<bool> first_;  // per open object or array: nothing written in it yet
+    std::vector<unsigned char> first_;  // per open object or array: nothing written in it yet
     bool afterKey_ = false;
     bool clockDriven_ = false;
-    std::uint64_t hash_ = 14695981039346656037ull;  // FNV-1a
+    std::size_t drivenFrom_ = 0;
+    std::vector<std::pair<std::size_t, std::size_t>> driven_;  // [begin, end) of clock-driven text
 };
 
 }  // namespace rz

@@ -49,6 +49,7 @@ TEST(LiveState, ASingleKnockoutEveningFromTheDrawToThePrizeMoney) {
     fx.engine->Automaten()[0].FTextColor = 0xFFFF00;
     TGame& t = fx.add({.entries = 6, .machines = {0, 1}});
     t.FPlayers[0]->Name = "J\xFCrgen";  // Windows-1252
+    t.FPlayers[1]->Name = "Tom \"The Dart\" O\\Neil\t\x01";  // quotes, a backslash, control characters
     t.FPrizePool = 100 * 10'000;
     fx.engine->StartGames();
     fx.engine->DistributeGames();
@@ -70,6 +71,7 @@ TEST(LiveState, ASingleKnockoutEveningFromTheDrawToThePrizeMoney) {
     EXPECT_TRUE(cup["standings"].empty());
     const json& first = *findMatch(cup, 1);
     EXPECT_EQ(first["player1"], "J\xC3\xBCrgen");
+    EXPECT_EQ(first["player2"], "Tom \"The Dart\" O\\Neil\t\x01");
     EXPECT_EQ(first["state"], "running");
     EXPECT_EQ(first["round"], 1);
     EXPECT_EQ(first["side"], "winners");
