@@ -20,7 +20,7 @@ QImage defaultPicture(const Tdata& d) { return QImage(QString::fromStdString(d.f
 int DialogFlows::EditContact(int contactId) {
     if (!d_.HasDatabases()) return -1;
     TfrmUserServices services{d_.databases, d_.lan, host_, d_.settings, *d_.clock, d_.languageIndex,
-                              QString::fromStdString(d_.folders.program), defaultPicture(d_)};
+                              QString::fromStdString(d_.folders.filesFolder()), defaultPicture(d_)};
     TfrmUser editor(services);
     if (contactId > 0 && !editor.LoadContact(contactId)) return -1;
     const int result = editor.exec();

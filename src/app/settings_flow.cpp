@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 
 #include "app/ladder_assignment.h"
 #include "app/tdata.h"
@@ -10,6 +11,7 @@
 #include "dialogs/settings_dialog.h"
 #include "host/dialog_host.h"
 #include "host/qt_text.h"
+#include "host/video_capture.h"
 #include "settings/settings_file.h"
 
 namespace rz {
@@ -37,6 +39,10 @@ bool SettingsFlow::Run(const ModalRunner& runner) {
     auto assign = [this](const char* sex, int places) { AssignLadderPlaces(d_, sex, places, rebuildBestOf_); };
     TfrmSettingsServices services{d_.lan,      host_,  d_.settings, d_.databases, *d_.clock, before, d_.folders.filesFolder(),
                                   machineInUse, assign, {},          BuiltProgramVersion(), runner};
+    // The video page lists the capture devices and tests them.
+    const std::unique_ptr<VideoCapture> capture = CreateVideoCapture();
+    services.videoCapture = capture.get();
+    services.languageIndex = d_.languageIndex;
     TfrmSettings dialog(std::move(services));
     if (runner(dialog) != kModalOK) return false;
 

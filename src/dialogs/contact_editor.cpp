@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -23,6 +24,7 @@
 #include "db/databases.h"
 #include "db/game_end.h"
 #include "db/statistics_store.h"
+#include "dialogs/camera_dialog.h"
 #include "dialogs/small_touch_list.h"
 #include "dialogs/small_translation.h"
 #include "dialogs/date_dialog.h"
@@ -441,7 +443,14 @@ void TfrmUser::btnGeburtsdatumClick() {
 }
 
 void TfrmUser::ppUserImageClick() {
+    // The capture platform lives as long as the photo dialog that may open the camera.
+    std::unique_ptr<VideoCapture> capture;
     TfrmUserImage dialog(s_.lan, s_.host, s_.picturesFolder, s_.gameData.vidUse, this);
+    if (s_.gameData.vidUse) {
+        capture = CreateVideoCapture();
+        ConnectCamera(dialog, *capture, s_.lan, s_.host, fromCp1252(s_.gameData.vidDevice),
+                      fromCp1252(s_.gameData.vidFormat), s_.runner);
+    }
     dialog.setPicture(large_, TfrmUserImage::kCropLeft, TfrmUserImage::kCropLeft, 1.0f);
     if (s_.runner(dialog) != kModalOK || dialog.result().isNull()) return;
     large_ = dialog.result();

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QImageReader>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -60,6 +61,11 @@ TfrmUserImage::TfrmUserImage(const TzvLan& lan, DialogHost& host, QString pictur
     camera_button_ = new QPushButton(QStringLiteral("Kamera"), this);
     camera_button_->setObjectName(QStringLiteral("btnCamera"));
     camera_button_->setVisible(cameraEnabled);
+    camera_reason_ = new QLabel(this);
+    camera_reason_->setObjectName(QStringLiteral("lCameraReason"));
+    camera_reason_->setWordWrap(true);
+    camera_reason_->setMaximumWidth(200);
+    camera_reason_->setVisible(false);
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setObjectName(QStringLiteral("btnOK"));
     ok->setDefault(true);
@@ -67,6 +73,7 @@ TfrmUserImage::TfrmUserImage(const TzvLan& lan, DialogHost& host, QString pictur
     cancel->setObjectName(QStringLiteral("btnCancel"));
     right->addWidget(open);
     right->addWidget(camera_button_);
+    right->addWidget(camera_reason_);
     right->addStretch();
     right->addWidget(ok);
     right->addWidget(cancel);
@@ -74,11 +81,7 @@ TfrmUserImage::TfrmUserImage(const TzvLan& lan, DialogHost& host, QString pictur
 
     connect(zoom_, &QSlider::valueChanged, this, &TfrmUserImage::setZoom);
     connect(open, &QPushButton::clicked, this, &TfrmUserImage::openFile);
-    connect(camera_button_, &QPushButton::clicked, this, [this] {
-        if (!camera_) return;
-        const QImage snapshot = camera_();
-        if (!snapshot.isNull()) takePicture(snapshot);
-    });
+    connect(camera_button_, &QPushButton::clicked, this, &TfrmUserImage::cameraClick);
     connect(ok, &QPushButton::clicked, this, &TfrmUserImage::accept);
     connect(cancel, &QPushButton::clicked, this, [this] { done(kModalAbort); });
 
@@ -129,6 +132,19 @@ void TfrmUserImage::openFile() {
     std::string name = toCp1252(picturesFolder_);
     if (host_.SelectFile(lan_.text(49), name, ".bmp|.jpg|.png|", 33) != 1) return;
     takePicture(LoadPictureFile(fromCp1252(name)));
+}
+
+void TfrmUserImage::setCameraUnavailable(const QString& reason) {
+    camera_ = nullptr;
+    camera_button_->setEnabled(false);
+    camera_reason_->setText(reason);
+    camera_reason_->setVisible(camera_button_->isVisibleTo(this));
+}
+
+void TfrmUserImage::cameraClick() {
+    if (!camera_) return;
+    const QImage snapshot = camera_();
+    if (!snapshot.isNull()) takePicture(snapshot);
 }
 
 void TfrmUserImage::setZoom(int position) {

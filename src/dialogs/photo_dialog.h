@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class QLabel;
 class QSlider;
 class QPushButton;
 
@@ -22,7 +23,7 @@ class TzvLan;
 // canvas, background included.
 //
 // Object names: "pnlImage", "tbZoom", "btnOpen", "btnCamera" (hidden while the camera is
-// off), "btnOK", "btnCancel".
+// off), "lCameraReason" (why the camera cannot be used, hidden otherwise), "btnOK", "btnCancel".
 class TfrmUserImage : public QDialog {
     Q_OBJECT
 public:
@@ -47,6 +48,11 @@ public:
     void openFile();
     // Where the camera button takes its snapshot from; an empty snapshot is ignored.
     void setCameraSource(std::function<QImage()> source) { camera_ = std::move(source); }
+    // The camera is on but cannot be used: the camera button is disabled and the reason
+    // shown below it ("lCameraReason").
+    void setCameraUnavailable(const QString& reason);
+    // Presses the camera button: the camera's snapshot, when there is one, is taken in.
+    void cameraClick();
 
     void setZoom(int position);
     void dragBy(QPoint delta);
@@ -81,6 +87,7 @@ private:
     QWidget* panel_;
     QSlider* zoom_;
     QPushButton* camera_button_;
+    QLabel* camera_reason_;
     std::function<QImage()> camera_;
 };
 
