@@ -327,8 +327,9 @@ private:
             const auto it = next_.find(&p);
             if (it == next_.end()) {
                 w.key("status").str("out");
-                for (const char* k : {"match", "caption", "captionKind", "machine", "opponent", "wait", "waitMinutes", "waitMs"})
-                    w.key(k).null();
+                for (const char* k : {"match", "caption", "captionKind", "machine", "opponent"}) w.key(k).null();
+                w.key("opponentBye").boolean(false);
+                for (const char* k : {"wait", "waitMinutes", "waitMs"}) w.key(k).null();
             } else {
                 const TGameItem& g = *it->second;
                 const int m = machineOf(&g);
@@ -340,8 +341,10 @@ private:
                     w.str(machineNames_[static_cast<std::size_t>(m)]);
                 else
                     w.null();
+                const TPlayerItem* opponent = g.Player1 == &p ? g.Player2 : g.Player1;
                 w.key("opponent");
-                name(w, g.Player1 == &p ? g.Player2 : g.Player1);
+                name(w, opponent);
+                w.key("opponentBye").boolean(opponent && opponent->isBye());
                 estimate(w, EstimateWait(engine_, g, m, timings_));
             }
             w.endObject();
