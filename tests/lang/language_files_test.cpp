@@ -12,7 +12,7 @@
 namespace rz {
 namespace {
 
-constexpr int kTextCount = 161;
+constexpr int kTextCount = 165;
 const std::string kLanguageDir = RIZAZIVE_LANGUAGE_DIR;
 const char* const kFiles[] = {"rizazive.de", "rizazive.en"};
 
@@ -54,6 +54,8 @@ const std::map<int, std::vector<std::string>> kPlaceholders = {
     {156, {"%s", "%s"}},  // journal file, reason
     {158, {"%s", "%s"}},  // camera name, reason
     {159, {"%s", "%s"}},  // camera name, reason
+    {161, {"%s"}}, // the live view's address
+    {164, {"%s", "%s"}},  // address and port, reason
     {132, {"%s"}}, // money amount
     {134, {"%s"}}, // tournament winner
 };
