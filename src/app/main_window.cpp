@@ -5,6 +5,7 @@
 #include "app/correction_flow.h"
 #include "app/ladder_flows.h"
 #include "app/late_entry_flows.h"
+#include "app/live_view.h"
 #include "app/settings_flow.h"
 #include "dialogs/key_mapping.h"
 #include "engine/state_file.h"
@@ -66,7 +67,12 @@ TfrmMain::TfrmMain(const CommandLine& commandLine, Tdata::Options options)
                                          [challengeDialogs](LadderFlows* flows) { delete flows; });
     ladders->Connect(input_->hooks(), ladders);
     auto settings = std::make_shared<SettingsFlow>(*data_, host_, [ladders] { return ladders->Build(); });
-    input_->hooks().settings = [settings] { settings->Run(); };
+    // The live view for phones and second screens follows the settings as soon as they are applied.
+    live_ = std::make_shared<LiveView>(*data_);
+    input_->hooks().settings = [settings, live = live_] {
+        settings->Run();
+        live->ApplySettings();
+    };
     auto entering = std::make_shared<PGameItem>(nullptr);
     input_->hooks().stampLastGame = [this, entering](PGameItem game) {
         data_->StampLastGame(game);
@@ -129,6 +135,7 @@ bool TfrmMain::Show() {
     if (!data_->iconError.empty()) host_.Message("Error", data_->iconError, {});
     window_->showSurface();
     data_->ShowScreen();
+    live_->ApplySettings();
     window_->setTimerEnabled(true);
     input_->ShowNotices();
     return true;

@@ -14,6 +14,8 @@
 
 namespace rz {
 
+class LiveView;
+
 // The main window (`TfrmMain`): the OpenGL surface showing the main screen, the frame timer and
 // the keys, with Tdata behind it.
 class TfrmMain : public QObject {
@@ -32,6 +34,7 @@ public:
     Tdata& data() { return *data_; }
     MainSurface& surface() { return *window_; }
     InputDispatcher& input() { return *input_; }
+    LiveView& liveView() { return *live_; }
     // Replaces the dialogs the flows open (tests script them).
     void setDialogs(FlowDialogs* dialogs);
 
@@ -49,6 +52,7 @@ private:
     HostFlowDialogs hostDialogs_{host_};
     std::unique_ptr<InputDispatcher> input_;
     bool closing_ = false;
+    std::shared_ptr<LiveView> live_;  // shared with the settings hook
 };
 
 }  // namespace rz

@@ -25,6 +25,7 @@
 #include "dialogs/camera_dialog.h"
 #include "dialogs/colour_dialog.h"
 #include "dialogs/hot_key_edit.h"
+#include "dialogs/live_view_settings.h"
 #include "dialogs/small_touch_list.h"
 #include "dialogs/small_translation.h"
 #include "host/dialog_caption.h"
@@ -111,6 +112,7 @@ TfrmSettings::TfrmSettings(TfrmSettingsServices services, QWidget* parent)
     pages_ = new QTabWidget(this);
     pages_->setObjectName(QStringLiteral("pcMain"));
     layout->addWidget(pages_, 1);
+    liveView_ = new LiveViewSettings(s_.lan, s_.languageIndex, s_.runner, this);
     buildDevicesPage();
     buildBestOfPage();
     buildSettingsPage();
@@ -385,6 +387,7 @@ QWidget* TfrmSettings::buildSettingsPage() {
         grid->setColumnStretch(1, 1);
         grid->setColumnStretch(2, 1);
     }
+    liveView_->BuildPage(inner);
     return page;
 }
 
@@ -481,6 +484,7 @@ QWidget* TfrmSettings::buildInfoPage() {
     lVersion_->setObjectName(QStringLiteral("lVersion"));
     lVersion_->setAlignment(Qt::AlignCenter);
     column->addWidget(lVersion_);
+    liveView_->BuildInfo(page, column);
     column->addStretch(1);
     return page;
 }
@@ -530,6 +534,7 @@ void TfrmSettings::loadControls() {
     cbTopDec_->setChecked(g.Top.DecAfter >= 0);
     cbTopDecAfter_->setEnabled(g.Top.DecAfter >= 0);
     if (g.Top.DecAfter >= 0) cbTopDecAfter_->setCurrentIndex(g.Top.DecAfter);
+    liveView_->Load(g);
     showBackgroundMode();
 }
 
@@ -716,6 +721,7 @@ void TfrmSettings::storeControls() {
     g.TopFemale.DecAfter = std::max(0, cbtfDecAfter_->currentIndex());
     g.Top.SendSMS = cbtopSendSMS_->isChecked();
     g.Top.DecAfter = cbTopDec_->isChecked() ? std::max(0, cbTopDecAfter_->currentIndex()) : -1;
+    liveView_->Store(g);
 }
 
 void TfrmSettings::btnOKClick() {

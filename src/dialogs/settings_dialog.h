@@ -28,6 +28,7 @@ namespace rz {
 class Databases;
 class DialogHost;
 class HotKeyEdit;
+class LiveViewSettings;
 class TouchPickList;
 class TzvLan;
 class VideoCapture;
@@ -52,6 +53,7 @@ struct TfrmSettingsServices {
     VideoCapture* videoCapture = nullptr;
     std::optional<ProgramVersion> version = BuiltProgramVersion();
     ModalRunner runner = ExecRunner();  // the colour picker and the pick lists
+    int languageIndex = 0;  // the keypad's keys: 0 German, otherwise English
 };
 
 // The settings dialog (caption "Einstellungen"): the machines, the men's and women's
@@ -64,7 +66,8 @@ struct TfrmSettingsServices {
 // "tsInfo"; "lbDevices", "btnAdd", "btnDelete", "gbDevice", "edName", "pnlbgColor",
 // "pnlTextColor"; "cbtmEnabled", "cbtmUserCount", "cbtmDecAfter", "btntmAssign" and the
 // same with "tf"; "cbtopSendSMS", "cbTopDec", "cbTopDecAfter"; "pcSettings" with
-// "tsBackground", "tsMenu", "tsPasswords"; "rbSingleColor", "rbGradient", "rbImage",
+// "tsBackground", "tsMenu", "tsPasswords", "tsLiveView" (LiveViewSettings names its controls and
+// those on the Information page); "rbSingleColor", "rbGradient", "rbImage",
 // "pnlColor1", "pnlColor2", "imgBack"; "cbClose", "cbSettings", "cbNewGame", "cbHome",
 // "cbBestOf"; "hkNewGame", "hkHome", "hkSettings", "hkClose"; "edPw11" … "edPw32",
 // "btnPwClear1" … "btnPwClear3"; "cbVideo", "cbDevice", "cbPinList", "cbMode",
@@ -155,6 +158,7 @@ private:
     QLabel* lNoDevices_;
     QLabel* lVersion_;
     QPushButton* btnShowPasswords_;
+    LiveViewSettings* liveView_;
 };
 
 }  // namespace rz
