@@ -70,9 +70,11 @@ std::vector<MachineTiming> MeasureMachines(const TRizaZive& engine, std::int64_t
         const TAutomatItem2& m = list[i];
         MachineTiming& t = out[static_cast<std::size_t>(i)];
         durations.clear();
-        // A match passed over without being played has no duration and does not count.
+        // Only played matches count: one passed over has no duration, and one against a bye
+        // (entered by hand) says nothing about how long a match takes.
         for (const TGameItem* g : m.FQueue)
-            if (g && g->State == gsFinished && g->Duration > 0) durations.push_back(g->Duration);
+            if (g && g->State == gsFinished && g->Duration > 0 && real(g->Player1) && real(g->Player2))
+                durations.push_back(g->Duration);
         t.finished = static_cast<int>(durations.size());
         t.medianMs = MedianDurationMs(durations);
         const TGameItem* active = m.FActiveGame;

@@ -106,6 +106,21 @@ TEST(WaitEstimate, AQueueOfThreeAheadUsesTheMeasuredMedian) {
     expectWaits(state, {{"Spieler 7", "minutes", 5}, {"Spieler 9", "minutes", 10}}, "match 3 overrunning");
 }
 
+TEST(WaitEstimate, AMatchAgainstAByeDoesNotCountInTheMedian) {
+    LiveFixture fx;
+    TGame& t = fx.start({.entries = 5});
+    const PGameItem byeMatch = t.FindGame(3);
+    ASSERT_TRUE(byeMatch->Player2 && byeMatch->Player2->isBye());
+    fx.touchIdleMachines();
+    fx.result(0, 10);
+    fx.result(0, 12);
+    ASSERT_EQ(fx.engine->Automaten()[0].FActiveGame, byeMatch);
+    fx.result(0, 1);  // the bye match, entered by hand after a minute
+    const nlohmann::json state = fx.update();
+    EXPECT_EQ(state["machines"][0]["finishedMatches"], 2);
+    EXPECT_EQ(state["machines"][0]["medianMatchMs"], 11 * kMin);
+}
+
 TEST(WaitEstimate, AnOpponentStillToBeDecidedMakesTheWaitUnknown) {
     LiveFixture fx;
     fx.start({.entries = 8});
