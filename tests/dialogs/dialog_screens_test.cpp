@@ -1,5 +1,6 @@
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -18,6 +19,7 @@
 #include "base/tdatetime.h"
 #include "dialogs/correction_dialog.h"
 #include "dialogs/assign_dialog.h"
+#include "dialogs/camera_dialog.h"
 #include "dialogs/challenge_dialog.h"
 #include "dialogs/challenge_message_dialog.h"
 #include "dialogs/colour_dialog.h"
@@ -32,6 +34,7 @@
 #include "host/message_box.h"
 #include "host/screen_area.h"
 #include "host/text_prompt.h"
+#include "host/test_picture_source.h"
 #include "host/theme.h"
 #include "properties_fixture.h"
 #include "db/device_store.h"
@@ -218,6 +221,34 @@ TEST_P(DialogScreens, ContactEditorAndPhoto) {
     inspect(photo, QStringLiteral("photo"));
 }
 
+TEST_P(DialogScreens, CameraLiveFrozenAndWithoutDevice) {
+    TestPictureCapture capture;
+    std::vector<std::function<void()>> ticks;
+    TfrmCamera camera(lan_, host_, capture, QStringLiteral("Testbild"), QStringLiteral("RGB32 640X480, 30 fps"));
+    camera.setScheduler([&ticks](int, std::function<void()> tick) { ticks.push_back(std::move(tick)); });
+    camera.show();
+    camera.startVideo();
+    ASSERT_TRUE(camera.source());
+    static_cast<TestPictureSource*>(camera.source())->deliverFrame();
+    inspect(camera, QStringLiteral("camera_live"));
+    camera.btnSnapshotClick();
+    for (std::size_t i = 0; i < ticks.size(); ++i) ticks[i]();
+    ASSERT_EQ(camera.state(), TfrmCamera::State::Frozen);
+    inspect(camera, QStringLiteral("camera_frozen"));
+    // The device pulled out: the error picture.
+    static_cast<TestPictureSource*>(camera.source())->unplug();
+    inspect(camera, QStringLiteral("camera_unplugged"));
+
+    class NoCameras : public VideoCapture {
+    public:
+        std::vector<VideoDevice> devices() override { return {}; }
+        OpenedVideo open(const QString&, const VideoFormat&) override { return {}; }
+    } none;
+    TfrmUserImage photo(lan_, host_, folder_.path(), true);
+    ConnectCamera(photo, none, lan_, host_, QString(), QString(), [](QDialog&) { return kModalAbort; });
+    inspect(photo, QStringLiteral("photo_no_camera"));
+}
+
 TEST_P(DialogScreens, KeypadAndDate) {
     TfrmDlgNumbers pad(languageIndex_);
     pad.setWindowTitle(fromCp1252(lan_.text(65)));
@@ -315,6 +346,10 @@ TEST_P(DialogScreens, SettingsPagesAndColourPicker) {
     pages->setCurrentIndex(2);
     inner->setCurrentIndex(0);
     inspect(settings, QStringLiteral("settings_2_0_picture"));
+    // The live view switched on: its address and QR code on the Information page.
+    settings.findChild<QCheckBox*>("cbWebUse")->setChecked(true);
+    pages->setCurrentWidget(settings.findChild<QWidget*>("tsInfo"));
+    inspect(settings, QStringLiteral("settings_info_live"));
     TouchPickDialog pick(settings.findChild<TouchPickList*>("cbtmDecAfter")->items(), 2, 1, &settings);
     inspect(pick, QStringLiteral("settings_pick"));
 
