@@ -69,11 +69,25 @@ bool CorrectionFlow::Run(PGameItem game, const std::function<bool()>& passwordOk
     const Correction done = CorrectResult(t, game->Number);
     if (done.status != CorrectionStatus::Allowed) return false;
     if (done.endingChanged && d_.statistics) {
-        BusyTimeoutScope shortWait(d_.databases.db(), Tdata::kFrameLoopBusyMs);
-        const Rebooking booked = RebookGameEnd(*d_.statistics, t, d_.settings.AutoCalcReview, d_.clock->now());
-        if (booked == Rebooking::Failed || booked == Rebooking::NotRecorded) {
-            const std::string reason = booked == Rebooking::Failed ? d_.databases.lastError() : std::string("-");
-            d_.notices.push_back(d_.lan.formatted(kTextStatistics, {t.FName, reason}));
+        Rebooking booked = Rebooking::Failed;
+        // Behind an ending of the same run that still waits, the correction waits too (in
+        // its place), so the statistics are booked in the order the results were entered.
+        if (!d_.pendingEndings.Waits(t.FRunStamp)) {
+            BusyTimeoutScope shortWait(d_.databases.db(), Tdata::kFrameLoopBusyMs);
+            booked = RebookGameEnd(*d_.statistics, t, d_.settings.AutoCalcReview, d_.clock->now());
+        }
+        std::string error;
+        if (booked == Rebooking::Failed && d_.pendingEndings.AddCorrected(t, error)) {
+            // Waits on disk and is booked from the frame loop once the database is free.
+            d_.notices.push_back(d_.lan.text(kTextWaiting));
+        } else if (booked == Rebooking::Failed || booked == Rebooking::NotRecorded) {
+            // A correction kept in memory only is still booked while the program runs.
+            const bool waits = d_.pendingEndings.Waits(t.FRunStamp);
+            const std::string reason = booked == Rebooking::NotRecorded ? std::string("-")
+                                       : error.empty()                  ? d_.databases.lastError()
+                                                                        : error;
+            d_.notices.push_back(waits ? d_.lan.text(kTextWaiting) + " (" + reason + ")"
+                                       : d_.lan.formatted(kTextStatistics, {t.FName, reason}));
         }
         if (d_.loadRanking) d_.loadRanking("m");
     }

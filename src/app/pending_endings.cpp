@@ -18,6 +18,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kSuffix = ".ending";
+constexpr const char* kCorrectedSuffix = ".corrected.ending";
 
 std::string hex16(std::uint64_t v) {
     char text[17];
@@ -57,6 +58,14 @@ void PendingEndings::Load(std::vector<std::string>& keptAs) {
             if (moveDamagedAside(file, kept)) keptAs.push_back(kept);
             continue;
         }
+        e.corrected = file.ends_with(kCorrectedSuffix);
+        // A corrected ending sorts before the ending of its run it replaced; that one was
+        // left behind only by a stop between writing the one and removing the other.
+        if (!e.corrected && Waits(e.holder->Game(0)->FRunStamp)) {
+            std::error_code removed;
+            fs::remove(file, removed);
+            continue;
+        }
         endings_.push_back(std::move(e));
     }
 }
@@ -83,13 +92,60 @@ bool PendingEndings::Add(const TGame& game, std::string& error) {
     return written;
 }
 
+bool PendingEndings::Waits(std::uint64_t stamp) const {
+    return stamp != 0 && std::any_of(endings_.begin(), endings_.end(), [stamp](const Ending& e) {
+               return e.holder->Game(0)->FRunStamp == stamp;
+           });
+}
+
+bool PendingEndings::AddCorrected(const TGame& game, std::string& error) {
+    if (game.FRunStamp == 0) {
+        error = "the tournament has no run stamp";
+        return false;
+    }
+    Ending e;
+    e.holder = std::make_unique<TRizaZive>();
+    e.corrected = true;
+    const std::string bytes = SaveGameToBytes(game);
+    LoadStateFromBytes(*e.holder, bytes);
+    if (e.holder->GameCount() != 1) {
+        error = "the tournament could not be copied";
+        return false;
+    }
+    e.holder->Game(0)->FRunStamp = game.FRunStamp;
+    const std::string file = var_ + "rizazive." + hex16(game.FRunStamp) + kCorrectedSuffix;
+    const bool written = writeFileAtomically(file, bytes);
+    if (written)
+        e.file = file;
+    else
+        error = std::strerror(errno);
+    // In the place of a waiting ending of the same run: booked in the order they happened.
+    const auto same = std::find_if(endings_.begin(), endings_.end(), [&](const Ending& other) {
+        return other.holder->Game(0)->FRunStamp == game.FRunStamp;
+    });
+    if (same == endings_.end()) {
+        endings_.push_back(std::move(e));
+        return written;
+    }
+    std::error_code ec;
+    if (!same->file.empty() && same->file != file) fs::remove(same->file, ec);
+    *same = std::move(e);
+    return written;
+}
+
 PendingEndings::Booked PendingEndings::BookAll(StatisticsStore& statistics, bool autoCalcReview, TDateTime now) {
     Booked result;
     while (!endings_.empty()) {
         Ending& e = endings_.front();
         const TGame& game = *e.holder->Game(0);
-        if (ApplyGameEnd(statistics, game, autoCalcReview, now) == Booking::Failed) break;
-        result.names.push_back(game.FName);
+        if (e.corrected) {
+            const Rebooking booked = RebookGameEnd(statistics, game, autoCalcReview, now);
+            if (booked == Rebooking::Failed) break;
+            (booked == Rebooking::NotRecorded ? result.notTakenBack : result.names).push_back(game.FName);
+        } else {
+            if (ApplyGameEnd(statistics, game, autoCalcReview, now) == Booking::Failed) break;
+            result.names.push_back(game.FName);
+        }
         if (!e.file.empty()) {
             std::error_code ec;
             fs::remove(e.file, ec);

@@ -26,11 +26,23 @@ public:
     // Keeps a copy of an ended tournament on disk; false (with `error`) when it could not be
     // written: it is then kept in memory only.
     bool Add(const TGame& game, std::string& error);
+    // Keeps the corrected ending of a run whose booking could not be corrected yet, as
+    // "system/var/rizazive.<stamp>.corrected.ending". It takes the place of an ending of the
+    // same run that still waits (which is then never booked as it was), and is booked by
+    // taking back whatever the run booked and booking the corrected ranking (once, however
+    // often it is retried). False (with `error`) when it could not be written: it is then kept
+    // in memory only. A run without a stamp cannot be taken back and is refused.
+    bool AddCorrected(const TGame& game, std::string& error);
+    // Whether an ending of run `stamp` (not 0) waits.
+    bool Waits(std::uint64_t stamp) const;
     bool Empty() const { return endings_.empty(); }
     std::size_t Count() const { return endings_.size(); }
 
     struct Booked {
         std::vector<std::string> names;  // tournaments whose statistics are now saved
+        // Corrected endings that could not be taken back (the run was booked by an older
+        // program that kept no record per contact); they no longer wait.
+        std::vector<std::string> notTakenBack;
         bool stillPending = false;
     };
     // Books every waiting ending in turn; stops at the first that fails (the database is
@@ -41,6 +53,7 @@ private:
     struct Ending {
         std::unique_ptr<TRizaZive> holder;  // owns the copied tournament
         std::string file;                   // empty when it could not be written
+        bool corrected = false;             // booked in place of what its run booked
     };
     std::string FileFor(const TGame& game) const;
 

@@ -211,6 +211,9 @@ void Tdata::RetryPendingEndings() {
         booked = pendingEndings.BookAll(*statistics, settings.AutoCalcReview, clock->now());
     }
     for (const std::string& name : booked.names) ShowMessage(lan.formatted(120, {name}));
+    // A corrected ending whose run was booked without a record per contact cannot be taken
+    // back: said as the correction itself says it.
+    for (const std::string& name : booked.notTakenBack) ShowMessage(lan.formatted(155, {name, "-"}));
     if (!booked.names.empty() && loadRanking) loadRanking(view.sideButtons[2].selected ? "w" : "m");
 }
 

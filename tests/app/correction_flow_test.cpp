@@ -5,9 +5,12 @@
 #include "app/correction_flow.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
+#include <cstdio>
 #include <deque>
 #include <map>
+#include <tuple>
 
 #include "app/input_dispatcher.h"
 #include "app_fixture.h"
@@ -175,67 +178,172 @@ TEST_F(Correction, AMatchWhosePlayersMovedOnNamesTheBlockerAndAByeHasNothingToSw
 
 // The final entered the wrong way round and corrected after the ending was booked: every
 // participant's statistics are those of the right final booked once.
-TEST_F(Correction, AnEndedTournamentCorrectedAtItsFinalIsBookedAnew) {
-    clock.time = 46000.5;
-    Tdata::Options options;  // the machines of the statistics database: "Gerät 1"
-    options.programFolder = folder.string();
-    options.clock = &clock;
-    data = std::make_unique<Tdata>(options);
-    Tdata& d = *data;
-    ASSERT_TRUE(d.StartupError().empty());
-    ASSERT_TRUE(d.HasDatabases());
-    wire(d);
-    std::vector<int> ids;
-    for (int i = 0; i < 8; ++i) {
-        ContactRecord c;
-        c.strNachname = "Spieler" + std::to_string(i);
-        c.strGeschlecht = "m";
-        ASSERT_TRUE(d.contacts->save(c, {}, 0, *d.statistics));
-        ids.push_back(c.idIndex);
+// The data module on the folder's databases with eight contacts in one tournament, played
+// up to its final (the lower contact number always wins); the final is then touched on the
+// wrong side.
+class EndedCorrection : public Correction {
+protected:
+    void start() {
+        Tdata::Options options;  // the machines of the statistics database: "Gerät 1"
+        options.programFolder = folder.string();
+        options.clock = &clock;
+        data = std::make_unique<Tdata>(options);
+        ASSERT_TRUE(data->StartupError().empty());
+        ASSERT_TRUE(data->HasDatabases());
+        wire(*data);
     }
-    TGame& t = d.engine->AppendGame();
-    t.FName = "Abend";
-    t.FMachines = {0};
-    t.FRunStamp = 0x1234;
-    for (int id : ids) t.AddPlayer(id, "Spieler " + std::to_string(id));
-    d.engine->StartGames();
-    d.engine->DistributeGames();
-    TAutomatItem2& m = d.engine->Automaten()[0];
-    if (!m.FActiveGame) m.AdvanceGame();
-    // The lower contact number wins, but the final is touched on the wrong side.
-    PGameItem final = nullptr;
-    for (int i = 0; i < 40 && t.FRunning; ++i) {
-        PGameItem g = m.FActiveGame;
-        ASSERT_NE(g, nullptr);
-        const bool lowerLeft = g->Player1->ID < g->Player2->ID;
-        if (g->Final) final = g;
-        input->PointerDown(g->Final == lowerLeft ? 700 : 100, 10);
+    void playToTheFinal() {
+        clock.time = 46000.5;
+        start();
+        Tdata& d = *data;
+        for (int i = 0; i < 8; ++i) {
+            ContactRecord c;
+            c.strNachname = "Spieler" + std::to_string(i);
+            c.strGeschlecht = "m";
+            ASSERT_TRUE(d.contacts->save(c, {}, 0, *d.statistics));
+            ids.push_back(c.idIndex);
+        }
+        TGame& t = d.engine->AppendGame();
+        t.FName = "Abend";
+        t.FMachines = {0};
+        for (int id : ids) t.AddPlayer(id, "Spieler " + std::to_string(id));
+        d.engine->StartGames();
+        d.engine->DistributeGames();
+        TAutomatItem2& m = d.engine->Automaten()[0];
+        if (!m.FActiveGame) m.AdvanceGame();
+        for (int i = 0; i < 40 && m.FActiveGame && !m.FActiveGame->Final; ++i) {
+            PGameItem g = m.FActiveGame;
+            input->PointerDown(g->Player1->ID < g->Player2->ID ? 100 : 700, 10);
+        }
+        ASSERT_TRUE(m.FActiveGame && m.FActiveGame->Final);
+        final = m.FActiveGame;
     }
-    ASSERT_FALSE(t.FRunning);
-    ASSERT_NE(final, nullptr);
-    std::map<int, StatisticsRecord> wrong;
-    for (int id : ids) {
-        std::optional<StatisticsRecord> row;
-        ASSERT_TRUE(d.statistics->find(id, row));
-        wrong[id] = *row;
+    void enterTheFinalWrong() {
+        input->PointerDown(final->Player1->ID < final->Player2->ID ? 700 : 100, 10);
+        ASSERT_FALSE(final->Tournament->FRunning);
+    }
+    bool correctTheFinal() {
+        dialogs.passwords = {"1234"};
+        return flow->Run(final, [this] { return input->CheckPassword(2, CorrectionFlow::kTextPassword); });
+    }
+    std::map<int, StatisticsRecord> rows() {
+        std::map<int, StatisticsRecord> out;
+        for (int id : ids) {
+            std::optional<StatisticsRecord> row;
+            EXPECT_TRUE(data->statistics->find(id, row));
+            if (row) out[id] = *row;
+        }
+        return out;
+    }
+    // What each contact's row must hold: one game, the tournament's counts.
+    void expectBookedOnce(const std::map<int, std::tuple<int, int, int>>& counts) {
+        for (const auto& [id, row] : rows()) {
+            EXPECT_EQ(row.dwGames, 1) << id;
+            EXPECT_EQ(row.dwWins, std::get<0>(counts.at(id))) << id;
+            EXPECT_EQ(row.dwLoose, std::get<1>(counts.at(id))) << id;
+            EXPECT_EQ(row.dwScore, std::get<2>(counts.at(id))) << id;
+        }
+    }
+    static std::map<int, std::tuple<int, int, int>> countsOf(const TGame& t) {
+        std::map<int, std::tuple<int, int, int>> out;
+        for (const auto& p : t.FPlayers) out[p->ID] = {p->Wins, p->Losses, p->Points};
+        return out;
+    }
+    std::vector<std::string> endingFiles() const {
+        std::vector<std::string> files;
+        for (const auto& e : fs::directory_iterator(folder / "system/var"))
+            if (e.path().filename().string().ends_with(".ending")) files.push_back(e.path().filename().string());
+        return files;
     }
 
-    dialogs.passwords = {"1234"};
-    ASSERT_TRUE(flow->Run(final, [this] { return input->CheckPassword(2, CorrectionFlow::kTextPassword); }));
+    std::vector<int> ids;
+    PGameItem final = nullptr;
+};
+
+// Another program's write transaction on the statistics database, held until released.
+class ForeignWrite {
+public:
+    explicit ForeignWrite(const fs::path& file) {
+        sqlite3_open(file.string().c_str(), &db_);
+        locked_ = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    ~ForeignWrite() { release(); }
+    bool locked() const { return locked_; }
+    void release() {
+        if (!db_) return;
+        sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(db_);
+        db_ = nullptr;
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+    bool locked_ = false;
+};
+
+TEST_F(EndedCorrection, AnEndedTournamentCorrectedAtItsFinalIsBookedAnew) {
+    playToTheFinal();
+    enterTheFinalWrong();
+    const std::map<int, StatisticsRecord> wrong = rows();
+    ASSERT_TRUE(correctTheFinal());
+    Tdata& d = *data;
+    const TGame& t = *final->Tournament;
     EXPECT_TRUE(d.notices.empty()) << d.notices.front();
     EXPECT_EQ(t.FWinner->ID, std::min(final->Player1->ID, final->Player2->ID));
-    // Each contact's row now holds what the corrected tournament gives: one game, its counts.
-    for (std::size_t place = 0; place < t.FPlayers.size(); ++place) {
-        const TPlayerItem& p = *t.FPlayers[place];
-        std::optional<StatisticsRecord> row;
-        ASSERT_TRUE(d.statistics->find(p.ID, row));
-        EXPECT_EQ(row->dwGames, 1) << p.Name;
-        EXPECT_EQ(row->dwWins, p.Wins) << p.Name;
-        EXPECT_EQ(row->dwLoose, p.Losses) << p.Name;
-        EXPECT_EQ(row->dwScore, p.Points) << p.Name;
-    }
-    EXPECT_NE(wrong[t.FWinner->ID].dwScore, t.FWinner->Points) << "the booking did change";
+    expectBookedOnce(countsOf(t));
+    EXPECT_NE(wrong.at(t.FWinner->ID).dwScore, t.FWinner->Points) << "the booking did change";
 }
+
+// A correction whose booking meets a locked database waits on disk like a game end, also
+// across a restart, and is booked once when the database is free. Locked already at the final,
+// the corrected ending takes the place of the waiting one.
+class LockedCorrection : public EndedCorrection, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(LockedCorrection, WaitsOnDiskAndIsBookedOnceWhenTheDatabaseIsFree) {
+    const bool lockedAtTheFinal = GetParam();
+    playToTheFinal();
+    auto lock = std::make_unique<ForeignWrite>(folder / "database/dart.ABS");
+    if (!lockedAtTheFinal) lock->release();
+    enterTheFinalWrong();
+    lock.reset();
+    lock = std::make_unique<ForeignWrite>(folder / "database/dart.ABS");
+    ASSERT_TRUE(lock->locked());
+    const std::map<int, StatisticsRecord> before = rows();
+    data->notices.clear();
+    ASSERT_TRUE(correctTheFinal());
+    ASSERT_EQ(data->notices.size(), 1u);
+    EXPECT_EQ(data->notices[0], data->lan.text(CorrectionFlow::kTextWaiting));
+    char stamp[17];
+    std::snprintf(stamp, sizeof stamp, "%016llx", static_cast<unsigned long long>(final->Tournament->FRunStamp));
+    EXPECT_EQ(endingFiles(), std::vector<std::string>{"rizazive." + std::string(stamp) + ".corrected.ending"});
+    const auto right = countsOf(*final->Tournament);
+
+    // Retries while the database stays locked change nothing; a restart finds it again.
+    for (int i = 0; i < 3; ++i) {
+        clock.advance(Tdata::kRetryIntervalMs);
+        data->RetryPendingEndings();
+    }
+    data.reset();
+    start();
+    EXPECT_EQ(data->pendingEndings.Count(), 1u);
+    for (const auto& [id, row] : rows()) EXPECT_EQ(row.dwScore, before.at(id).dwScore) << id;
+
+    lock->release();
+    clock.advance(Tdata::kRetryIntervalMs);
+    data->RetryPendingEndings();
+    EXPECT_TRUE(data->pendingEndings.Empty());
+    EXPECT_TRUE(endingFiles().empty());
+    expectBookedOnce(right);
+    // Booked once, however often the program comes back.
+    clock.advance(Tdata::kRetryIntervalMs);
+    data->RetryPendingEndings();
+    data.reset();
+    start();
+    data->RetryPendingEndings();
+    expectBookedOnce(right);
+}
+
+INSTANTIATE_TEST_SUITE_P(BookedOrWaiting, LockedCorrection, ::testing::Bool());
 
 }  // namespace
 }  // namespace rz::test
