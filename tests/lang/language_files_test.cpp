@@ -12,7 +12,7 @@
 namespace rz {
 namespace {
 
-constexpr int kTextCount = 165;
+constexpr int kTextCount = 169;
 const std::string kLanguageDir = RIZAZIVE_LANGUAGE_DIR;
 const char* const kFiles[] = {"rizazive.de", "rizazive.en"};
 
