@@ -130,6 +130,20 @@ TEST(LiveState, ASingleKnockoutEveningFromTheDrawToThePrizeMoney) {
         EXPECT_EQ(keys.count(personal), 0u) << personal;
 }
 
+// Names come from hand-edited files and the contacts database: every byte of Windows-1252
+// must come out as valid JSON carrying the same name.
+TEST(LiveState, EveryByteOfANameSurvivesTheTripToJson) {
+    LiveFixture fx;
+    TGame& t = fx.start({.entries = 8});
+    std::string everyByte;
+    for (int b = 1; b < 256; ++b) everyByte += static_cast<char>(b);
+    t.FPlayers[0]->Name = everyByte;
+    fx.engine->Automaten()[0].FName = everyByte;
+    const json state = fx.update();  // throws on invalid JSON or UTF-8
+    EXPECT_EQ(state["tournaments"][0]["matches"][0]["player1"], cp1252ToUtf8(everyByte));
+    EXPECT_EQ(state["machines"][0]["name"], cp1252ToUtf8(everyByte));
+}
+
 TEST(LiveState, ADoubleKnockoutEveningShowsBothSidesAndWhereTheLosersGo) {
     LiveFixture fx;
     TGame& t = fx.start({.entries = 8, .doubleKO = true});
