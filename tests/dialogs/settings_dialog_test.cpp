@@ -7,6 +7,7 @@
 #include "db/device_store.h"
 #include "dialogs/colour_dialog.h"
 #include "dialogs/hot_key_edit.h"
+#include "dialogs/keypad_dialog.h"
 #include "dialogs/settings_dialog.h"
 #include "dialogs/small_touch_list.h"
 #include "properties_fixture.h"
@@ -48,6 +49,10 @@ protected:
                 picker->selectSwatch(colourAnswer_);
                 return kModalOK;
             }
+            if (auto* pad = qobject_cast<TfrmDlgNumbers*>(&d); pad && !keypadAnswer_.isEmpty()) {
+                for (QChar digit : keypadAnswer_) pad->pressKey(QString(digit));
+                return kModalOK;
+            }
             return kModalAbort;
         };
         return std::make_unique<TfrmSettings>(TfrmSettingsServices{lan_, host_, gameData_, dbs_, clock_, table(),
@@ -67,6 +72,7 @@ protected:
     TGameData gameData_;
     ManualClock clock_;
     int colourAnswer_ = -1;
+    QString keypadAnswer_;
     int inUse_ = -1;
 };
 
@@ -211,6 +217,42 @@ TEST_F(SettingsDialogTest, TheInformationPageShowsTheVersion) {
     const auto built = BuiltProgramVersion();
     ASSERT_TRUE(built.has_value());
     EXPECT_EQ(VersionText(built).rfind("0.1.0.0", 0), 0u);
+}
+
+// The live view is off by default and the Information page says so; switched on with a port from
+// the keypad and a listening address, the page shows the address to open with its QR code, and OK
+// stores all three.
+TEST_F(SettingsDialogTest, TheLiveViewsSwitchPortAndAddress) {
+    {
+        auto dialog = makeDialog();
+        EXPECT_FALSE(get<QCheckBox>(*dialog, "cbWebUse")->isChecked());
+        EXPECT_EQ(get<QPushButton>(*dialog, "btnWebPort")->text(), "8080");
+        EXPECT_EQ(get<TouchPickList>(*dialog, "cbWebAddress")->currentText(), "0.0.0.0");
+        EXPECT_EQ(get<QLabel>(*dialog, "lLiveAddress")->text(), fromCp1252(lan_.text(162)));
+        EXPECT_TRUE(get<QLabel>(*dialog, "imgLiveQr")->pixmap().isNull());
+
+        get<QCheckBox>(*dialog, "cbWebUse")->setChecked(true);
+        keypadAnswer_ = QStringLiteral("9090");
+        get<QPushButton>(*dialog, "btnWebPort")->click();
+        EXPECT_EQ(get<QPushButton>(*dialog, "btnWebPort")->text(), "9090");
+        get<TouchPickList>(*dialog, "cbWebAddress")->pick(1);
+        EXPECT_TRUE(get<QLabel>(*dialog, "lLiveAddress")->text().contains("http://127.0.0.1:9090/"));
+        const QPixmap code = get<QLabel>(*dialog, "imgLiveQr")->pixmap();
+        EXPECT_FALSE(code.isNull());
+        EXPECT_EQ(code.width(), code.height());
+        // A port outside 1 … 65535 is not taken.
+        keypadAnswer_ = QStringLiteral("70000");
+        get<QPushButton>(*dialog, "btnWebPort")->click();
+        EXPECT_EQ(get<QPushButton>(*dialog, "btnWebPort")->text(), "9090");
+        get<QPushButton>(*dialog, "btnOK")->click();
+    }
+    EXPECT_TRUE(gameData_.webUse);
+    EXPECT_EQ(gameData_.webPort, 9090);
+    EXPECT_EQ(gameData_.webAddress, "127.0.0.1");
+    auto again = makeDialog();
+    EXPECT_TRUE(get<QCheckBox>(*again, "cbWebUse")->isChecked());
+    EXPECT_EQ(get<QPushButton>(*again, "btnWebPort")->text(), "9090");
+    EXPECT_EQ(get<TouchPickList>(*again, "cbWebAddress")->currentText(), "127.0.0.1");
 }
 
 // The first pair that differs (exactly, letter case counts) keeps the dialog open with its
