@@ -10,7 +10,6 @@ namespace rz {
 
 class TRizaZive;
 class TGame;
-struct TGameItem;
 
 struct LiveOptions {
     int languageIndex = 0;        // the program's language: 0 German, otherwise English ("de"/"en" in the JSON)
@@ -26,8 +25,10 @@ public:
     // Notes which match each machine shows now, and returns the whole live state as UTF-8 JSON.
     std::string Update(const TRizaZive& engine, std::int64_t nowMs, const LiveOptions& options);
 
-    // Counts up each time the state's content (everything but the generation time) differs
-    // from the one Update returned before; 0 before the first Update.
+    // Counts up each time the state's content differs from the one Update returned before,
+    // leaving out what moves with the clock alone (the generation time, the elapsed,
+    // remaining and waiting times); 0 before the first Update. The same number is the
+    // JSON's "revision": publish a state when it changes.
     std::uint64_t Revision() const { return revision_; }
 
     // When the tracker first saw machine `index` show its current match (the caller's clock);
@@ -49,8 +50,8 @@ private:
     std::size_t lastSize_ = 0;
 };
 
-// The live state without a tracker: the start of each machine's current match comes from
-// `currentSinceMs` (index = machine; missing or -1 = unknown). Update calls this.
+// The live state without a tracker, with the revision given: the start of each machine's
+// current match comes from `currentSinceMs` (index = machine; missing or -1 = unknown).
 std::string BuildLiveState(const TRizaZive& engine, std::int64_t nowMs, const LiveOptions& options,
                            const std::vector<std::int64_t>& currentSinceMs, std::uint64_t revision);
 
