@@ -30,9 +30,24 @@ constexpr int kTextCaption = 131;   // caption of the operator's messages
 constexpr int kTextCannotOpen = 158;
 constexpr int kTextGone = 159;
 constexpr int kTextNoDevice = 160;
+constexpr int kTextNotConnected = 165;
+constexpr int kTextNoFormat = 166;
+constexpr int kTextDisconnected = 167;
+constexpr int kTextDeviceError = 168;
 const QColor kBackground(0x1d, 0x21, 0x27);
 
 }  // namespace
+
+std::string VideoProblemText(const TzvLan& lan, VideoProblem problem, const QString& detail) {
+    switch (problem) {
+    case VideoProblem::NoDevice: return lan.text(kTextNoDevice);
+    case VideoProblem::NotConnected: return lan.text(kTextNotConnected);
+    case VideoProblem::NoFormat: return lan.text(kTextNoFormat);
+    case VideoProblem::Disconnected: return lan.text(kTextDisconnected);
+    case VideoProblem::Failed: break;
+    }
+    return detail.isEmpty() ? lan.text(kTextDeviceError) : toCp1252(detail);
+}
 
 TfrmCamera::TfrmCamera(const TzvLan& lan, DialogHost& host, VideoCapture& capture, QString device, QString format,
                        QWidget* parent)
@@ -112,11 +127,13 @@ void TfrmCamera::startVideo() {
         if (!devices.front().formats.empty()) format = devices.front().formats.front().description();
     }
     device_ = device;
-    OpenedVideo opened = devices.empty() ? OpenedVideo{nullptr, fromCp1252(lan_.text(kTextNoDevice))}
-                                         : OpenStoredVideo(capture_, device, format);
+    OpenedVideo opened = OpenStoredVideo(capture_, device, format);
     if (!opened.source) {
         failed_ = true;
-        showProblem(fromCp1252(lan_.formatted(kTextCannotOpen, {toCp1252(device), toCp1252(opened.error)})));
+        showProblem(fromCp1252(opened.problem == VideoProblem::NoDevice
+                                   ? lan_.text(kTextNoDevice)
+                                   : lan_.formatted(kTextCannotOpen, {toCp1252(device),
+                                                                      VideoProblemText(lan_, opened.problem, opened.detail)})));
         return;
     }
     source_ = std::move(opened.source);
@@ -136,13 +153,13 @@ void TfrmCamera::frameArrived(const QImage& frame) {
     pnlVideo_->update();
 }
 
-void TfrmCamera::sourceFailed(const QString& reason) {
+void TfrmCamera::sourceFailed(VideoProblem problem, const QString& detail) {
     if (failed_) return;
     failed_ = true;
     ++countdownRun_;
     state_ = State::Live;
     lit_ = 0;
-    showProblem(fromCp1252(lan_.formatted(kTextGone, {toCp1252(device_), toCp1252(reason)})));
+    showProblem(fromCp1252(lan_.formatted(kTextGone, {toCp1252(device_), VideoProblemText(lan_, problem, detail)})));
 }
 
 void TfrmCamera::showProblem(const QString& message) {

@@ -7,6 +7,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "dialogs/small_modal.h"
 #include "host/video_capture.h"
@@ -81,7 +82,7 @@ protected:
 
 private:
     void frameArrived(const QImage& frame);
-    void sourceFailed(const QString& reason);
+    void sourceFailed(VideoProblem problem, const QString& detail);
     void showProblem(const QString& message);
     void tick();
     void setLive();
@@ -111,6 +112,10 @@ private:
     QPushButton* btnSnapshot_;
     QPushButton* btnCancel_;
 };
+
+// Why a device gives no picture, in the operator's language (Windows-1252): language texts 160
+// and 165 to 168, or the system's own words for a failure it describes.
+std::string VideoProblemText(const TzvLan& lan, VideoProblem problem, const QString& detail);
 
 // Gives the photo dialog its camera: with no capture device at all the camera button is
 // disabled and says why (language text `noDeviceText`); else it opens the camera dialog on

@@ -27,7 +27,7 @@ QtCameraSource::QtCameraSource(const QCameraDevice& device, const QCameraFormat&
         if (!image.isNull()) emit frameReady(image.convertToFormat(QImage::Format_RGB32));
     });
     connect(&camera_, &QCamera::errorOccurred, this, [this](QCamera::Error error, const QString& text) {
-        if (error != QCamera::NoError) fail(text.isEmpty() ? QStringLiteral("the camera reported an error") : text);
+        if (error != QCamera::NoError) fail(VideoProblem::Failed, text);
     });
     connect(watcher_, &QMediaDevices::videoInputsChanged, this, &QtCameraSource::inputsChanged);
 }
@@ -42,17 +42,17 @@ void QtCameraSource::start() {
 
 void QtCameraSource::stop() { camera_.stop(); }
 
-void QtCameraSource::fail(const QString& reason) {
+void QtCameraSource::fail(VideoProblem problem, const QString& detail) {
     if (failed_) return;
     failed_ = true;
     camera_.stop();
-    emit failed(reason);
+    emit failed(problem, detail);
 }
 
 void QtCameraSource::inputsChanged() {
     for (const QCameraDevice& input : QMediaDevices::videoInputs())
         if (input.id() == device_.id()) return;
-    fail(QStringLiteral("the device was disconnected"));
+    fail(VideoProblem::Disconnected, {});
 }
 
 VideoFormat QtCameraCapture::Describe(const QCameraFormat& format) {
@@ -86,11 +86,11 @@ OpenedVideo QtCameraCapture::open(const QString& deviceName, const VideoFormat& 
         if (input.description() != deviceName) continue;
         for (const QCameraFormat& cameraFormat : input.videoFormats()) {
             if (Describe(cameraFormat) == format)
-                return {std::make_unique<QtCameraSource>(input, cameraFormat, format), {}};
+                return {std::make_unique<QtCameraSource>(input, cameraFormat, format), VideoProblem::Failed, {}};
         }
-        return {nullptr, QStringLiteral("the device \"%1\" does not offer %2").arg(deviceName, format.description())};
+        return {nullptr, VideoProblem::NoFormat, {}};
     }
-    return {nullptr, QStringLiteral("the device \"%1\" is not connected").arg(deviceName)};
+    return {nullptr, VideoProblem::NotConnected, {}};
 }
 
 }  // namespace rz

@@ -26,7 +26,7 @@ public:
     VideoFormat format() const override { return format_; }
 
 private:
-    void fail(const QString& reason);
+    void fail(VideoProblem problem, const QString& detail);
     void inputsChanged();
 
     QCameraDevice device_;

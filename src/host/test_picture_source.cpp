@@ -58,7 +58,7 @@ void TestPictureSource::unplug() {
     if (gone_) return;
     gone_ = true;
     timer_.stop();
-    emit failed(QStringLiteral("the device was disconnected"));
+    emit failed(VideoProblem::Disconnected, {});
 }
 
 std::vector<VideoFormat> TestPictureCapture::Formats() {
@@ -73,8 +73,8 @@ std::vector<VideoDevice> TestPictureCapture::devices() {
 }
 
 OpenedVideo TestPictureCapture::open(const QString& deviceName, const VideoFormat& format) {
-    if (deviceName != DeviceName()) return {nullptr, QStringLiteral("the device \"%1\" is not connected").arg(deviceName)};
-    return {std::make_unique<TestPictureSource>(format), {}};
+    if (deviceName != DeviceName()) return {nullptr, VideoProblem::NotConnected, {}};
+    return {std::make_unique<TestPictureSource>(format), VideoProblem::Failed, {}};
 }
 
 }  // namespace rz

@@ -74,12 +74,13 @@ std::unique_ptr<VideoCapture> CreateVideoCapture() {
 
 OpenedVideo OpenStoredVideo(VideoCapture& capture, const QString& device, const QString& format) {
     const std::vector<VideoDevice> devices = capture.devices();
-    if (devices.empty()) return {nullptr, QStringLiteral("no video device is connected")};
-    const int d = FindVideoDevice(devices, device);
-    if (d < 0) return {nullptr, QStringLiteral("the device \"%1\" is not connected").arg(device)};
-    const int f = FindVideoFormat(devices[static_cast<std::size_t>(d)].formats, format);
-    if (f < 0) return {nullptr, QStringLiteral("the device \"%1\" offers no picture format").arg(device)};
-    return capture.open(device, devices[static_cast<std::size_t>(d)].formats[static_cast<std::size_t>(f)]);
+    if (devices.empty()) return {nullptr, VideoProblem::NoDevice, {}};
+    const int d = device.isEmpty() ? 0 : FindVideoDevice(devices, device);
+    if (d < 0) return {nullptr, VideoProblem::NotConnected, {}};
+    const VideoDevice& chosen = devices[static_cast<std::size_t>(d)];
+    const int f = FindVideoFormat(chosen.formats, format);
+    if (f < 0) return {nullptr, VideoProblem::NoFormat, {}};
+    return capture.open(chosen.name, chosen.formats[static_cast<std::size_t>(f)]);
 }
 
 }  // namespace rz

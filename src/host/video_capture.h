@@ -45,6 +45,10 @@ int FindVideoInput(const VideoDevice& device, const QString& input);
 // the device's listed order wins then).
 int FindVideoFormat(const std::vector<VideoFormat>& formats, const QString& stored);
 
+// Why a device gives no picture. The dialogs word each kind in the operator's language; a
+// failure the system reports in its own words comes as Failed with those words as detail.
+enum class VideoProblem { NoDevice, NotConnected, NoFormat, Disconnected, Failed };
+
 // Delivers the frames of one opened device. start() returns at once: frames arrive later
 // through frameReady; a device that fails (busy, unplugged, stopped by the system) reports it
 // once through failed and delivers nothing more.
@@ -60,17 +64,18 @@ public:
 
 signals:
     void frameReady(const QImage& frame);
-    void failed(const QString& reason);
+    void failed(rz::VideoProblem problem, const QString& detail);
 };
 
 // An opened device, or why it could not be opened.
 struct OpenedVideo {
     std::unique_ptr<FrameSource> source;
-    QString error;  // empty when source is set
+    VideoProblem problem = VideoProblem::Failed;  // meaningless when source is set
+    QString detail;                               // the system's words, for Failed
 };
 
 // The capture platform: lists the devices and opens one. Neither blocks for long: a device
-// that cannot be used reports it through OpenedVideo::error or FrameSource::failed.
+// that cannot be used reports it through OpenedVideo::problem or FrameSource::failed.
 class VideoCapture {
 public:
     virtual ~VideoCapture() = default;
@@ -82,8 +87,8 @@ public:
 // RIZAZIVE_TEST_CAMERA is "1", else the system's cameras through Qt Multimedia.
 std::unique_ptr<VideoCapture> CreateVideoCapture();
 
-// Opens the stored choice: the device by its exact name, the stored format or the nearest.
-// The error names what is missing when nothing can be opened.
+// Opens the stored choice: the device by its exact name, the stored format or the nearest;
+// with no device name stored, the first device.
 OpenedVideo OpenStoredVideo(VideoCapture& capture, const QString& device, const QString& format);
 
 }  // namespace rz

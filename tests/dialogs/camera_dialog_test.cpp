@@ -26,7 +26,7 @@ const QString k640 = QStringLiteral("RGB32 640X480, 30 fps");
 class NoCameras : public VideoCapture {
 public:
     std::vector<VideoDevice> devices() override { return {}; }
-    OpenedVideo open(const QString&, const VideoFormat&) override { return {nullptr, QStringLiteral("none")}; }
+    OpenedVideo open(const QString&, const VideoFormat&) override { return {}; }
 };
 
 // The countdown's clock in the test's hand: ticks wait until run.
@@ -186,7 +186,7 @@ TEST_F(CameraDialog, UnpluggedWhileOpenShowsAnErrorPictureAndTellsTheOperator) {
         EXPECT_NE(camera.shownPicture(), live);
         EXPECT_EQ(camera.shownPicture().size(), QSize(448, 336)) << "the error picture";
         ASSERT_EQ(messagesHost.calls().size(), 1u);
-        EXPECT_EQ(messagesHost.calls()[0].message, lan.formatted(159, {"Testbild", "the device was disconnected"}));
+        EXPECT_EQ(messagesHost.calls()[0].message, lan.formatted(159, {"Testbild", lan.text(167)}));
         EXPECT_EQ(camera.problem(), fromCp1252(messagesHost.calls()[0].message));
         // Only "Abbrechen" is left; old ticks and presses change nothing.
         while (ticks.runNext() >= 0) {}
@@ -216,18 +216,24 @@ TEST_F(CameraDialog, NoDeviceOrAMissingOneOpensWithoutVideo) {
     struct Case {
         VideoCapture* capture;
         QString device;
-        std::string reason;
+        std::string message;
     };
     for (const Case& c : {Case{&none, kDevice, lan.text(160)},
-                          Case{&capture, QStringLiteral("USB Camera"), "the device \"USB Camera\" is not connected"}}) {
+                          Case{&capture, QStringLiteral("USB Camera"), lan.formatted(158, {"USB Camera", lan.text(165)})}}) {
         ScriptedDialogHost messagesHost;
         TfrmCamera camera(lan, messagesHost, *c.capture, c.device, k640);
         camera.startVideo();
         EXPECT_FALSE(camera.hasVideo());
         EXPECT_FALSE(button(camera, "btnSnapshot")->isEnabled());
         ASSERT_EQ(messagesHost.calls().size(), 1u);
-        EXPECT_EQ(messagesHost.calls()[0].message, lan.formatted(158, {toCp1252(c.device), c.reason}));
+        EXPECT_EQ(messagesHost.calls()[0].message, c.message);
+        EXPECT_EQ(camera.problem(), fromCp1252(c.message));
     }
+    // A failure in the system's own words keeps them; without words it says there was an error.
+    EXPECT_EQ(VideoProblemText(lan, VideoProblem::Failed, QStringLiteral("Device or resource busy")),
+              "Device or resource busy");
+    EXPECT_EQ(VideoProblemText(lan, VideoProblem::Failed, QString()), lan.text(168));
+    EXPECT_EQ(VideoProblemText(lan, VideoProblem::NoFormat, QString()), lan.text(166));
 }
 
 TEST_F(CameraDialog, NothingStoredOpensTheFirstDeviceAndTheNearestFormatOtherwise) {

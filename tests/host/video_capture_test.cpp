@@ -60,7 +60,7 @@ TEST(VideoMatching, StoredFormatOrTheNearest) {
 class NoCameras : public VideoCapture {
 public:
     std::vector<VideoDevice> devices() override { return {}; }
-    OpenedVideo open(const QString&, const VideoFormat&) override { return {nullptr, QStringLiteral("none")}; }
+    OpenedVideo open(const QString&, const VideoFormat&) override { return {}; }
 };
 
 TEST(TestPicture, ListsOneDeviceAndOpensTheStoredOrNearestFormat) {
@@ -72,7 +72,7 @@ TEST(TestPicture, ListsOneDeviceAndOpensTheStoredOrNearestFormat) {
     EXPECT_GE(devices[0].formats.size(), 2u);
 
     OpenedVideo exact = OpenStoredVideo(capture, QStringLiteral("Testbild"), QStringLiteral("RGB32 320X240, 30 fps"));
-    ASSERT_TRUE(exact.source) << exact.error.toStdString();
+    ASSERT_TRUE(exact.source);
     EXPECT_EQ(exact.source->format(), fmt(320, 240, 30, "RGB32"));
     OpenedVideo nearest = OpenStoredVideo(capture, QStringLiteral("Testbild"), QStringLiteral("YUYV 1920X1080, 30 fps"));
     ASSERT_TRUE(nearest.source);
@@ -80,9 +80,14 @@ TEST(TestPicture, ListsOneDeviceAndOpensTheStoredOrNearestFormat) {
 
     OpenedVideo gone = OpenStoredVideo(capture, QStringLiteral("USB Camera"), QStringLiteral("RGB32 320X240, 30 fps"));
     EXPECT_FALSE(gone.source);
-    EXPECT_TRUE(gone.error.contains(QStringLiteral("USB Camera")));
+    EXPECT_EQ(gone.problem, VideoProblem::NotConnected);
+    OpenedVideo first = OpenStoredVideo(capture, QString(), QString());
+    ASSERT_TRUE(first.source) << "nothing stored: the first device";
+    EXPECT_EQ(first.source->format(), TestPictureCapture::Formats().front());
     NoCameras none;
-    EXPECT_FALSE(OpenStoredVideo(none, QStringLiteral("Testbild"), QString()).source);
+    OpenedVideo nothing = OpenStoredVideo(none, QStringLiteral("Testbild"), QString());
+    EXPECT_FALSE(nothing.source);
+    EXPECT_EQ(nothing.problem, VideoProblem::NoDevice);
 }
 
 TEST(TestPicture, DeliversMovingFramesUntilStoppedOrUnplugged) {
@@ -115,7 +120,7 @@ TEST(SystemCameras, ListingAndOpeningAMissingDeviceNeverBlock) {
     for (const VideoDevice& d : devices) EXPECT_EQ(d.inputs, QStringList{QStringLiteral("Video")});
     OpenedVideo opened = capture.open(QStringLiteral("no such camera \u2013 unplugged"), fmt(640, 480, 30));
     EXPECT_FALSE(opened.source);
-    EXPECT_FALSE(opened.error.isEmpty());
+    EXPECT_EQ(opened.problem, VideoProblem::NotConnected);
 }
 
 }  // namespace
