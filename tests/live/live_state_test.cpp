@@ -6,6 +6,7 @@
 #include <set>
 
 #include "base/cp1252.h"
+#include "engine/result_correction.h"
 #include "live_fixture.h"
 
 namespace rz::test {
@@ -213,6 +214,43 @@ TEST(LiveState, TheRevisionMovesWithTheEveningNotWithTheClock) {
     EXPECT_EQ(state["machines"][0]["current"]["elapsedMs"], 0);
     EXPECT_EQ(fx.tracker.CurrentSince(0), 3 * LiveFixture::kMinute);
     EXPECT_EQ(fx.tracker.CurrentSince(5), -1);
+}
+
+// Every change the open pages must see moves the revision and shows in the state.
+TEST(LiveState, ResultsCorrectionsLateEntriesAndStartsEachMoveTheRevision) {
+    LiveFixture fx(2);
+    TGame& cup = fx.start({.entries = 7, .byes = 1, .machines = {0}});
+    fx.touchIdleMachines();
+    std::uint64_t revision = fx.update()["revision"];
+    auto expectNewRevision = [&](const std::string& change) -> json {
+        const json state = fx.update();
+        EXPECT_GT(state["revision"].get<std::uint64_t>(), revision) << change;
+        revision = state["revision"];
+        return state;
+    };
+
+    fx.result(0, 6);  // Spieler 1 beats Spieler 2
+    json state = expectNewRevision("a result");
+    EXPECT_EQ((*findMatch(state["tournaments"][0], 1))["winner"], 1);
+
+    ASSERT_EQ(CorrectResult(cup, 1).status, CorrectionStatus::Allowed);
+    state = expectNewRevision("a correction");
+    EXPECT_EQ((*findMatch(state["tournaments"][0], 1))["winner"], 2);
+    EXPECT_EQ(LiveFixture::player(state, "Spieler 1")["status"], "out");
+
+    ASSERT_TRUE(cup.FillByeSlot(50, "Nachz\xFCgler"));
+    state = expectNewRevision("a late entry");
+    EXPECT_EQ(LiveFixture::player(state, "Nachz\xC3\xBCgler")["status"], "waiting");
+
+    fx.start({.name = "Open", .entries = 8, .machines = {1}, .firstId = 100});
+    fx.touchIdleMachines();
+    state = expectNewRevision("a tournament's start");
+    ASSERT_EQ(state["tournaments"].size(), 2u);
+    EXPECT_EQ(state["tournaments"][1]["status"], "running");
+    EXPECT_EQ(state["machines"][1]["current"]["tournament"], "Open");
+
+    fx.clock.advance(5 * LiveFixture::kMinute);
+    EXPECT_EQ(fx.update()["revision"], revision);  // time alone changes nothing
 }
 
 }  // namespace
