@@ -159,6 +159,7 @@ void TfrmCamera::sourceFailed(VideoProblem problem, const QString& detail) {
     ++countdownRun_;
     state_ = State::Live;
     lit_ = 0;
+    btnSnapshot_->setText(fromCp1252(lan_.text(kTextSnapshot)));
     showProblem(fromCp1252(lan_.formatted(kTextGone, {toCp1252(device_), VideoProblemText(lan_, problem, detail)})));
 }
 

@@ -247,6 +247,19 @@ TEST_P(DialogScreens, CameraLiveFrozenAndWithoutDevice) {
     TfrmUserImage photo(lan_, host_, folder_.path(), true);
     ConnectCamera(photo, none, lan_, host_, QString(), QString(), [](QDialog&) { return kModalAbort; });
     inspect(photo, QStringLiteral("photo_no_camera"));
+
+    // The video page with the test camera chosen.
+    setMissingDocumentDefaults(gameData_);
+    gameData_.vidUse = true;
+    std::vector<DeviceRecord> machines;
+    ASSERT_TRUE(DeviceStore(dbs_).readMachines(machines));
+    TfrmSettings settings(TfrmSettingsServices{lan_, host_, gameData_, dbs_, clock_, machines, programFolder(), {}, {},
+                                               &capture, BuiltProgramVersion(), [](QDialog&) { return kModalAbort; }});
+    auto* pages = settings.findChild<QTabWidget*>("pcMain");
+    ASSERT_NE(pages, nullptr);
+    pages->setCurrentWidget(settings.findChild<QWidget*>("tsVideo"));
+    settings.findChild<TouchPickList*>("cbDevice")->pick(0);
+    inspect(settings, QStringLiteral("settings_video_camera"));
 }
 
 TEST_P(DialogScreens, KeypadAndDate) {
