@@ -120,14 +120,18 @@ public:
 
     void Difference(const std::string& where, const std::string& what) { out_.differences.push_back(where + ": " + what); }
 
-    void Release(PGameItem g) {
+    // A match a machine plays goes back to waiting; false when no machine plays it.
+    bool Release(PGameItem g) {
+        bool released = false;
         for (int i = 0; i < e_.Automaten().Count(); ++i) {
             TAutomatItem2& m = e_.Automaten()[i];
             if (m.FActiveGame != g) continue;
             g->State = gsWaiting;
             m.FActiveGame = nullptr;
             m.QueueChanged();
+            released = true;
         }
+        return released;
     }
 
     // Another machine playing one of `g`'s participants gives its match back.
@@ -208,8 +212,10 @@ public:
         if (!g) return Difference(where, "no match " + std::to_string(line.match));
         // The matches the players moved on to may have been put on a machine here although
         // they were waiting in the program: give them back.
-        for (PGameItem next : {g->NextGame, g->LoserGame})
-            if (next && next->State == gsRunning) Release(next);
+        for (CorrectionCheck check = CheckCorrection(t, *g);
+             check.status == CorrectionStatus::Blocked && check.blocker->State == gsRunning;
+             check = CheckCorrection(t, *g))
+            if (!Release(check.blocker)) break;
         const Correction done = CorrectResult(t, line.match);
         if (done.status != CorrectionStatus::Allowed) {
             Difference(where, "the correction of match " + std::to_string(line.match) + " is refused" +

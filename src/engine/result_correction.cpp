@@ -39,14 +39,48 @@ void takeBackStandings(TGame& t) {
         }
 }
 
+// A match decided for `p` without a game: its machine passed over it because the other side
+// is a bye or empty, so `p` moved straight on.
+bool passedOverFor(PGameItem m, PPlayerItem p) {
+    if (!m || !p || m->State != gsFinished || m->Winner != p) return false;
+    return !real(m->Player1 == p ? m->Player2 : m->Player1);
+}
+
+// The first match on `p`'s way from `m` that holds him as a game: matches passed over for him
+// are gone through. Nil when that match is neither running nor decided.
+PGameItem blockerOnWay(PGameItem m, PPlayerItem p) {
+    while (passedOverFor(m, p)) m = m->NextGame;
+    return decided(m) ? m : nullptr;
+}
+
+// Puts `to` on the way `from` went from match `m`: in `m`, and through every match that was
+// passed over for `from`, which `to` now wins the same way (with the win and points a match
+// passed over against an empty side gives).
+void moveOnWay(TGame& t, PGameItem m, PPlayerItem from, PPlayerItem to) {
+    for (; m; m = m->NextGame) {
+        const bool passed = passedOverFor(m, from);
+        replaceSide(m, from, to);
+        if (!passed) return;
+        m->Winner = to;
+        if (!m->Loser || m->Loser->ID > 0) {
+            const int points = m->ReducedScore ? 2 : 5;
+            from->Points -= points;
+            --from->Wins;
+            to->Points += points;
+            ++to->Wins;
+        }
+        if (m->Final) t.FWinner = to;
+    }
+}
+
 }  // namespace
 
 CorrectionCheck CheckCorrection(const TGame& t, const TGameItem& game) {
     (void)t;
     if (game.State != gsFinished || !game.Winner) return {CorrectionStatus::NotFinished, nullptr};
     if (!real(game.Winner) || !real(game.Loser)) return {CorrectionStatus::NotAPair, nullptr};
-    if (decided(game.NextGame)) return {CorrectionStatus::Blocked, game.NextGame};
-    if (decided(game.LoserGame)) return {CorrectionStatus::Blocked, game.LoserGame};
+    if (PGameItem b = blockerOnWay(game.NextGame, game.Winner)) return {CorrectionStatus::Blocked, b};
+    if (PGameItem b = blockerOnWay(game.LoserGame, game.Loser)) return {CorrectionStatus::Blocked, b};
     return {CorrectionStatus::Allowed, nullptr};
 }
 
@@ -73,8 +107,8 @@ Correction CorrectResult(TGame& t, int number) {
     if (t.FFirstLoser == oldLoser && oldLoser->Losses == 0) t.FFirstLoser = oldWinner;
     g->Winner = oldLoser;
     g->Loser = oldWinner;
-    replaceSide(g->NextGame, oldWinner, oldLoser);
-    replaceSide(g->LoserGame, oldLoser, oldWinner);
+    moveOnWay(t, g->NextGame, oldWinner, oldLoser);
+    moveOnWay(t, g->LoserGame, oldLoser, oldWinner);
 
     Correction out{CorrectionStatus::Allowed, nullptr, oldLoser, oldWinner, false};
     if (ended) {

@@ -33,11 +33,13 @@ struct Correction {
 
 // Whether match `game` of `t` may have its result swapped: it is finished between two
 // participants, and neither the match its winner moved on to nor the match its loser moved on
-// to is running or finished.
+// to is running or finished. A match the machine passed over for the player (its other side a
+// bye or empty, so no game was played) does not block: the way goes on through it.
 CorrectionCheck CheckCorrection(const TGame& t, const TGameItem& game);
 
 // Swaps the winner and loser of match `number`: the new winner takes the old winner's place
-// in the next match and the old winner the new winner's place in the losers' match; the
+// in the next match and the old winner the new winner's place in the losers' match (and through
+// matches passed over for them, as the machine would have passed them over); the
 // match points (5, or 2 with reduced score), wins and losses move with the result, and the
 // tournament's first loser follows. When the tournament has ended (its final or the
 // third-place match corrected afterwards) the standings bonus is taken back, the entries are

@@ -35,6 +35,18 @@ const Pick kLosersMatch = [](const TGame& t) {
 const Pick kSecondChance = [](const TGame& t) {
     return firstWhere(t, [](auto& g) { return g.Caption == kCaptionSecondChance; });
 };
+// A match of two players one of whom moves on to a match with no other feeder: the machine
+// passes over that match, so he goes on without a game.
+const Pick kBeforeAPassOver = [](const TGame& t) {
+    return firstWhere(t, [](auto& g) {
+        const bool played = g.RoundIndex == 0 ? g.Player1->ID && g.Player2->ID : g.Feeders == 2;
+        return played && ((g.NextGame && g.NextGame->Feeders == 1) || (g.LoserGame && g.LoserGame->Feeders == 1));
+    });
+};
+
+bool passedOver(PGameItem g) {
+    return g && g->State == gsFinished && !(g->Player1 && g->Player1->ID && g->Player2 && g->Player2->ID);
+}
 
 struct Outcome {
     std::map<int, std::tuple<int, int, int>> counts;  // contact: points, wins, losses
@@ -65,14 +77,17 @@ int sideOfLowerId(PGameItem g) {
 
 // Plays `setup` to its end on one machine, the lower contact number winning every match.
 // With `wrong`, that match is first entered the other way round and corrected: at once
-// (before the machine moves on) or, with `afterEnd`, once the tournament has ended.
-Outcome play(const TournamentSetup& setup, const Pick& wrong = nullptr, bool afterEnd = false) {
+// (before the machine moves on), with `afterEnd` once the tournament has ended, with
+// `afterPassOver` once the machine has passed over a match its player moved on to.
+Outcome play(const TournamentSetup& setup, const Pick& wrong = nullptr, bool afterEnd = false,
+             bool afterPassOver = false) {
     EngineFixture fx;
     TGame& t = fx.start(setup);
     TAutomatItem2& m = fx.engine->Automaten()[0];
     const PGameItem target = wrong ? wrong(t) : nullptr;
     EXPECT_TRUE(!wrong || target) << "no such match in this bracket";
     if (!m.FActiveGame) m.AdvanceGame();
+    bool corrected = false;
     while (t.FRunning && m.FActiveGame) {
         PGameItem g = m.FActiveGame;
         const int right = sideOfLowerId(g);
@@ -80,7 +95,7 @@ Outcome play(const TournamentSetup& setup, const Pick& wrong = nullptr, bool aft
             EXPECT_TRUE(m.SetWinner(right)) << "match " << g->Number;
         } else {
             EXPECT_TRUE(m.SetWinner(3 - right));
-            if (!afterEnd) {
+            if (!afterEnd && !afterPassOver) {
                 const Correction c = CorrectResult(t, g->Number);
                 EXPECT_EQ(c.status, CorrectionStatus::Allowed) << "match " << g->Number;
                 EXPECT_EQ(c.winner, right == 1 ? g->Player1 : g->Player2);
@@ -88,7 +103,15 @@ Outcome play(const TournamentSetup& setup, const Pick& wrong = nullptr, bool aft
             }
         }
         if (t.FRunning) m.AdvanceGame();
+        if (afterPassOver && !corrected && target->State == gsFinished &&
+            (passedOver(target->NextGame) || passedOver(target->LoserGame))) {
+            const Correction c = CorrectResult(t, target->Number);
+            EXPECT_EQ(c.status, CorrectionStatus::Allowed)
+                << "match " << target->Number << " blocked by " << numberOf(c.blocker);
+            corrected = true;
+        }
     }
+    EXPECT_EQ(corrected, afterPassOver) << "a match was passed over after the wrong result";
     EXPECT_FALSE(t.FRunning) << "the tournament is played to its end";
     if (target && afterEnd) {
         const Correction c = CorrectResult(t, target->Number);
@@ -103,6 +126,7 @@ struct Case {
     TournamentSetup setup;
     Pick wrong;
     bool afterEnd;
+    bool afterPassOver = false;
 };
 
 class CorrectedTournament : public ::testing::TestWithParam<Case> {};
@@ -110,7 +134,7 @@ class CorrectedTournament : public ::testing::TestWithParam<Case> {};
 TEST_P(CorrectedTournament, EndsAsIfTheRightResultHadBeenEnteredAtOnce) {
     const Case& c = GetParam();
     const Outcome right = play(c.setup);
-    const Outcome corrected = play(c.setup, c.wrong, c.afterEnd);
+    const Outcome corrected = play(c.setup, c.wrong, c.afterEnd, c.afterPassOver);
     EXPECT_EQ(corrected.counts, right.counts);
     EXPECT_EQ(corrected.ranking, right.ranking);
     EXPECT_EQ(corrected.places, right.places);
@@ -131,7 +155,12 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"DoubleLosersBracket", {.entries = 16, .doubleKO = true}, kLosersMatch, false},
                       Case{"DoubleSemiFinal", {.entries = 16, .doubleKO = true}, kSemiFinal, false},
                       Case{"DoubleSecondChance", {.entries = 8, .doubleKO = true}, kSecondChance, false},
-                      Case{"DoubleGrandFinal", {.entries = 8, .doubleKO = true}, kFinal, true}),
+                      Case{"DoubleGrandFinal", {.entries = 8, .doubleKO = true}, kFinal, true},
+                      Case{"SingleBehindAPassOver", {.entries = 14}, kBeforeAPassOver, false, true},
+                      Case{"SingleBehindAPassOverLargerField", {.entries = 10}, kBeforeAPassOver, false, true},
+                      Case{"DoubleBehindAPassOver", {.entries = 6, .doubleKO = true}, kBeforeAPassOver, false, true},
+                      Case{"DoubleBehindAPassOverLargerField", {.entries = 10, .doubleKO = true}, kBeforeAPassOver,
+                           false, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CorrectResult, RefusesMatchesWithoutAResultByesAndThoseWhoseSuccessorIsDecided) {
@@ -162,6 +191,20 @@ TEST(CorrectResult, RefusesMatchesWithoutAResultByesAndThoseWhoseSuccessorIsDeci
 
     while (t.FindGame(4)->State != gsFinished) TouchMachineRow(*fx.engine, 0, 1);
     EXPECT_EQ(CorrectResult(t, 4).status, CorrectionStatus::NotAPair) << "a bye never wins";
+}
+
+TEST(CorrectResult, BehindAPassedOverMatchTheNextPlayedMatchBlocks) {
+    EngineFixture fx;
+    TGame& t = fx.start({.entries = 14});
+    const PGameItem target = kBeforeAPassOver(t);
+    ASSERT_NE(target, nullptr);
+    TAutomatItem2& m = fx.engine->Automaten()[0];
+    if (!m.FActiveGame) m.AdvanceGame();
+    while (t.FRunning && m.FActiveGame) TouchMachineRow(*fx.engine, 0, sideOfLowerId(m.FActiveGame));
+    ASSERT_TRUE(passedOver(target->NextGame));
+    const CorrectionCheck check = CheckCorrection(t, *target);
+    EXPECT_EQ(check.status, CorrectionStatus::Blocked);
+    EXPECT_EQ(check.blocker, target->NextGame->NextGame) << "the passed-over match is gone through";
 }
 
 TEST(CorrectResult, TheLosersMatchOfADoubleKnockoutBlocksTooAndTheNewPlayersShowInWaitingMatches) {
