@@ -63,6 +63,8 @@ public:
     State state() const { return state_; }
     int litLamps() const { return lit_; }
     bool hasVideo() const { return source_ != nullptr && !failed_; }
+    // True once the first frame of the device has arrived.
+    bool hasFrame() const { return haveFrame_; }
     // The picture shown: the latest frame, the frozen one, or the error picture.
     const QImage& shownPicture() const { return shown_; }
     // The frozen frame handed by OK; null before.
