@@ -32,7 +32,11 @@ QtCameraSource::QtCameraSource(const QCameraDevice& device, const QCameraFormat&
     connect(watcher_, &QMediaDevices::videoInputsChanged, this, &QtCameraSource::inputsChanged);
 }
 
-QtCameraSource::~QtCameraSource() { camera_.stop(); }
+QtCameraSource::~QtCameraSource() {
+    camera_.stop();
+    session_.setVideoSink(nullptr);
+    session_.setCamera(nullptr);
+}
 
 void QtCameraSource::start() {
     if (failed_) return;

@@ -31,9 +31,10 @@ private:
 
     QCameraDevice device_;
     VideoFormat format_;
+    // The session goes first, before the camera and sink it connects.
+    QVideoSink sink_;
     QCamera camera_;
     QMediaCaptureSession session_;
-    QVideoSink sink_;
     QMediaDevices* watcher_;
     bool failed_ = false;
 };
