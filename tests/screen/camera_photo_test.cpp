@@ -2,6 +2,8 @@
 // picture as the camera (RIZAZIVE_TEST_CAMERA=1): the contact editor's picture opens the photo
 // dialog, "Kamera" the camera dialog; the countdown runs on its real timers, the frozen frame is
 // taken, cropped with OK and the contact saved. The contact database then holds the picture.
+// Pictures of the camera dialog frozen and of the photo dialog with the frame taken go to
+// screenshots/camera in the build folder.
 
 #include <gtest/gtest.h>
 
@@ -72,6 +74,8 @@ TEST_F(CameraPhoto, TakenWithTheCameraAndSavedWithTheContact) {
     // The operator's hand: each step once, on whichever dialog is on top.
     QStringList steps;
     QImage taken;
+    const QString shots = QDir(RIZAZIVE_BUILD_DIR).filePath("screenshots/camera");
+    QDir().mkpath(shots);
     QTimer hand;
     hand.setInterval(50);
     QObject::connect(&hand, &QTimer::timeout, [&] {
@@ -90,6 +94,7 @@ TEST_F(CameraPhoto, TakenWithTheCameraAndSavedWithTheContact) {
                 QTimer::singleShot(0, photo, [photo] { photo->findChild<QPushButton*>("btnCamera")->click(); });
             } else if (steps.contains("taken") && !steps.contains("photo OK")) {
                 steps << "photo OK";
+                EXPECT_TRUE(photo->grab().save(shots + "/photo_taken.png"));
                 photo->findChild<QPushButton*>("btnOK")->click();
             }
         } else if (auto* camera = qobject_cast<TfrmCamera*>(modal)) {
@@ -101,6 +106,7 @@ TEST_F(CameraPhoto, TakenWithTheCameraAndSavedWithTheContact) {
             } else if (camera->state() == TfrmCamera::State::Frozen && !steps.contains("taken")) {
                 steps << "taken";
                 taken = camera->shownPicture();
+                EXPECT_TRUE(camera->grab().save(shots + "/camera_frozen.png"));
                 snapshot->click();
             }
         } else if (auto* box = qobject_cast<QDialog*>(modal)) {
