@@ -61,6 +61,7 @@ TfrmUserImage::TfrmUserImage(const TzvLan& lan, DialogHost& host, QString pictur
     camera_button_ = new QPushButton(QStringLiteral("Kamera"), this);
     camera_button_->setObjectName(QStringLiteral("btnCamera"));
     camera_button_->setVisible(cameraEnabled);
+    camera_button_->setEnabled(false);
     camera_reason_ = new QLabel(this);
     camera_reason_->setObjectName(QStringLiteral("lCameraReason"));
     camera_reason_->setWordWrap(true);
@@ -132,6 +133,12 @@ void TfrmUserImage::openFile() {
     std::string name = toCp1252(picturesFolder_);
     if (host_.SelectFile(lan_.text(49), name, ".bmp|.jpg|.png|", 33) != 1) return;
     takePicture(LoadPictureFile(fromCp1252(name)));
+}
+
+void TfrmUserImage::setCameraSource(std::function<QImage()> source) {
+    camera_ = std::move(source);
+    camera_button_->setEnabled(static_cast<bool>(camera_));
+    camera_reason_->setVisible(false);
 }
 
 void TfrmUserImage::setCameraUnavailable(const QString& reason) {

@@ -46,8 +46,9 @@ public:
 
     // The open-file button: the host's file selection, then takePicture().
     void openFile();
-    // Where the camera button takes its snapshot from; an empty snapshot is ignored.
-    void setCameraSource(std::function<QImage()> source) { camera_ = std::move(source); }
+    // Where the camera button takes its snapshot from; an empty snapshot is ignored. The
+    // button can be pressed only once it has a source.
+    void setCameraSource(std::function<QImage()> source);
     // The camera is on but cannot be used: the camera button is disabled and the reason
     // shown below it ("lCameraReason").
     void setCameraUnavailable(const QString& reason);

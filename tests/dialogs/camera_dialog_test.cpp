@@ -148,6 +148,7 @@ TEST_F(CameraDialog, GrabbedFrameReachesTheCropAsTheMiddleSquare) {
         camera->btnSnapshotClick();
         return camera->result();
     };
+    EXPECT_FALSE(button(photo, "btnCamera")->isEnabled()) << "no source yet";
     ConnectCamera(photo, capture, lan, host, kDevice, k640, runner, ticks.scheduler());
     EXPECT_TRUE(button(photo, "btnCamera")->isEnabled());
     QTest::mouseClick(button(photo, "btnCamera"), Qt::LeftButton);
