@@ -2,15 +2,34 @@
 
 #include "app/tdata.h"
 #include "host/qt_text.h"
+#include "views/screen_texts.h"
 
 namespace rz {
 
+namespace {
+
+// The currency sign as the main screen shows money: its amount format ("%s €") without the
+// amount and the blanks around it.
+std::string CurrencySignOf(const TzvLan& lan) {
+    ScreenTexts texts;
+    LoadScreenTexts(lan, texts);
+    std::string sign = texts.money;
+    if (const std::size_t at = sign.find("%s"); at != std::string::npos) sign.erase(at, 2);
+    const std::size_t first = sign.find_first_not_of(' ');
+    if (first == std::string::npos) return {};
+    return sign.substr(first, sign.find_last_not_of(' ') - first + 1);
+}
+
+}  // namespace
+
 LiveView::LiveView(Tdata& data) : d_(data) {
+    currencySymbol_ = CurrencySignOf(d_.lan);
     LiveFeed::Source source;
     source.changeCount = [this] { return d_.ChangeCount(); };
     source.build = [this](std::uint64_t& revision) {
         LiveOptions options;
         options.languageIndex = d_.languageIndex;
+        options.currencySymbol = currencySymbol_;
         const std::string json = tracker_.Update(*d_.engine, static_cast<std::int64_t>(d_.clock->tickCount()), options);
         revision = tracker_.Revision();
         return json;

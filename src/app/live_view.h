@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "live/live_state.h"
 #include "web/live_feed.h"
@@ -27,6 +28,7 @@ public:
 private:
     Tdata& d_;
     LiveTracker tracker_;
+    std::string currencySymbol_;
     std::unique_ptr<LiveFeed> feed_;
 };
 

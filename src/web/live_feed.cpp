@@ -51,15 +51,19 @@ void LiveFeed::Refresh(bool always) {
     if (published_ && revision == publishedRevision_ && !always) return;
     published_ = true;
     publishedRevision_ = revision;
+    lastPublishMs_ = lastBuildMs_;
     server_->Publish(QByteArray::fromStdString(json));
 }
 
 void LiveFeed::Poll() {
     const bool changed = source_.changeCount && source_.changeCount() != seenChanges_;
-    // The waiting times move with the clock alone: every rebuild for them is published.
-    if (sinceStart_.elapsed() - lastBuildMs_ >= kRebuildMs)
+    // The waiting times move with the clock alone: every rebuild for them is published. A machine
+    // that takes its next match by itself saves nothing, so the state is also looked at every
+    // second and published when its revision moved.
+    const qint64 sinceBuild = sinceStart_.elapsed() - lastBuildMs_;
+    if (sinceStart_.elapsed() - lastPublishMs_ >= kRepublishMs)
         Refresh(true);
-    else if (changed)
+    else if (changed || sinceBuild >= kLookMs)
         Refresh();
 }
 

@@ -25,8 +25,8 @@ struct LiveViewSettings {
 
 // Keeps the live view's server in step with the program, on the GUI thread: starts, stops or
 // moves it when the settings change, and hands it a new state whenever the program's state
-// changed (polled every 200 ms, so a result reaches the open pages well within a second) and
-// every 15 s for the waiting times. The state is built by the caller (it owns the engine);
+// changed (its change count polled every 200 ms, so a result reaches the open pages well within
+// a second; the state itself looked at every second) and every 15 s for the waiting times. The state is built by the caller (it owns the engine);
 // the server's thread never touches it.
 class LiveFeed : public QObject {
     Q_OBJECT
@@ -54,7 +54,8 @@ public:
     const LiveServer* Server() const { return server_.get(); }
 
     static constexpr int kPollMs = 200;
-    static constexpr int kRebuildMs = 15000;
+    static constexpr int kLookMs = 1000;
+    static constexpr int kRepublishMs = 15000;
 
 private:
     void Poll();
@@ -67,6 +68,7 @@ private:
     std::uint64_t publishedRevision_ = 0;
     bool published_ = false;
     qint64 lastBuildMs_ = 0;
+    qint64 lastPublishMs_ = 0;
     QElapsedTimer sinceStart_;
 };
 
