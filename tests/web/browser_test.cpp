@@ -156,6 +156,9 @@ TEST_F(LiveViewInBrowser, AResultTouchedOnTheMachineRowReachesTheOpenPage) {
     ASSERT_GE(waitFor(browser, box + QStringLiteral("?.dataset.state === 'running'")), 0)
         << browser.Evaluate(box + QStringLiteral("?.outerHTML")).toString().toStdString();
     shot(browser, QStringLiteral("phone_360x740_running"));
+    browser.Evaluate(QStringLiteral("document.getElementById('tournaments').scrollIntoView() || true"));
+    shot(browser, QStringLiteral("phone_360x740_bracket"));
+    browser.Evaluate(QStringLiteral("window.scrollTo(0, 0) || true"));
 
     // The touch on the left half of the machine row: the first player wins.
     const QString winner = QString::fromStdString(cp1252ToUtf8(first->Player1->Name));
