@@ -18,22 +18,20 @@
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 
 #include "db/databases.h"
 #include "db/device_store.h"
-#include "dialogs/camera_dialog.h"
 #include "dialogs/colour_dialog.h"
 #include "dialogs/hot_key_edit.h"
 #include "dialogs/live_view_settings.h"
 #include "dialogs/small_touch_list.h"
 #include "dialogs/small_translation.h"
+#include "dialogs/video_settings_page.h"
 #include "host/dialog_caption.h"
 #include "host/dialog_host.h"
 #include "host/message_box.h"
 #include "host/qt_text.h"
 #include "host/theme.h"
-#include "host/video_capture.h"
 #include "lang/element_code.h"
 #include "lang/zv_lan.h"
 #include "settings/game_data.h"
@@ -392,83 +390,8 @@ QWidget* TfrmSettings::buildSettingsPage() {
 }
 
 QWidget* TfrmSettings::buildVideoPage() {
-    QWidget* page = makePage(pages_, "tsVideo", "Videogerät");
-    auto* column = new QVBoxLayout(page);
-    QGroupBox* group = makeGroup("gbVideo", "Geräteeinstellungen", page);
-    QGridLayout* grid = gridOf(group);
-    cbVideo_ = makeCheck("cbVideo", "Aktivieren", group);
-    grid->addWidget(cbVideo_, 0, 0);
-    // Until something is chosen the lists show what to choose (translated like a button).
-    cbDevice_ = new TouchPickList(group);
-    cbDevice_->setObjectName(QStringLiteral("cbDevice"));
-    cbDevice_->setText(QStringLiteral("(Gerät auswählen)"));
-    cbPinList_ = new TouchPickList(group);
-    cbPinList_->setObjectName(QStringLiteral("cbPinList"));
-    cbPinList_->setText(QStringLiteral("(Eingang auswählen)"));
-    cbMode_ = new TouchPickList(group);
-    cbMode_->setObjectName(QStringLiteral("cbMode"));
-    cbMode_->setText(QStringLiteral("(Format auswählen)"));
-    grid->addWidget(cbDevice_, 1, 0);
-    grid->addWidget(cbPinList_, 2, 0);
-    grid->addWidget(cbMode_, 3, 0);
-    lNoDevices_ = makeLabel("lNoDevices", "Es wurde kein Videogerät gefunden.", group, true);
-    grid->addWidget(lNoDevices_, 4, 0);
-    // The chosen device and format in the words of the camera dialog, and a test of them.
-    auto* description = new QLabel(group);
-    description->setObjectName(QStringLiteral("lVideoDescription"));
-    description->setWordWrap(true);
-    grid->addWidget(description, 5, 0);
-    auto* test = new QPushButton(QStringLiteral("Testen"), group);
-    test->setObjectName(QStringLiteral("btnVideoTest"));
-    grid->addWidget(test, 6, 0, Qt::AlignLeft);
-    grid->setRowStretch(7, 1);
-    column->addWidget(group);
-    const auto devices =
-        std::make_shared<std::vector<VideoDevice>>(s_.videoCapture ? s_.videoCapture->devices() : std::vector<VideoDevice>{});
-    QStringList names;
-    for (const VideoDevice& d : *devices) names << d.name;
-    cbDevice_->setItems(names);
-    cbDevice_->setEnabled(!devices->empty());
-    lNoDevices_->setVisible(devices->empty());
-    test->setEnabled(!devices->empty());
-    // The inputs and formats of a device are listed once a device is chosen; the stored
-    // format, or the nearest the device offers, is preselected.
-    cbPinList_->setEnabled(false);
-    cbMode_->setEnabled(false);
-    auto describe = [this, description] {
-        const int index = cbDevice_->currentIndex();
-        description->setText(index < 0 ? QString()
-                                       : TfrmCamera::DescriptionText(cbDevice_->currentText(),
-                                                                     cbMode_->currentIndex() >= 0 ? cbMode_->currentText()
-                                                                                                  : QString()));
-    };
-    connect(cbDevice_, &TouchPickList::picked, this, [this, devices, describe](int index) {
-        if (index < 0 || index >= static_cast<int>(devices->size())) return;
-        const VideoDevice& device = (*devices)[static_cast<std::size_t>(index)];
-        const QString storedInput = cbPinList_->currentText();
-        const QString storedFormat = cbMode_->currentText();
-        cbPinList_->setItems(device.inputs);
-        cbPinList_->setEnabled(!device.inputs.isEmpty());
-        if (!device.inputs.isEmpty()) cbPinList_->setCurrentIndex(FindVideoInput(device, storedInput));
-        QStringList formats;
-        for (const VideoFormat& f : device.formats) formats << f.description();
-        cbMode_->setItems(formats);
-        cbMode_->setEnabled(!formats.isEmpty());
-        const int format = FindVideoFormat(device.formats, storedFormat);
-        if (format >= 0) cbMode_->setCurrentIndex(format);
-        else cbMode_->setCurrentText(fromCp1252(s_.lan.text(22)));
-        describe();
-    });
-    connect(cbMode_, &TouchPickList::picked, this, describe);
-    connect(test, &QPushButton::clicked, this, [this, names] {
-        if (!s_.videoCapture) return;
-        // A list that still asks for a choice tests the first device in its first format.
-        const QString device = names.contains(cbDevice_->currentText()) ? cbDevice_->currentText() : QString();
-        TfrmCamera camera(s_.lan, s_.host, *s_.videoCapture, device, device.isEmpty() ? QString() : cbMode_->currentText(),
-                          this);
-        s_.runner(camera);
-    });
-    return page;
+    videoPage_ = new VideoSettingsPage(s_.lan, s_.host, s_.videoCapture, s_.runner, this);
+    return videoPage_->BuildPage(pages_);
 }
 
 QWidget* TfrmSettings::buildInfoPage() {
@@ -520,10 +443,7 @@ void TfrmSettings::loadControls() {
     hotKeys_[1]->setHotKey(g.hkHome);
     hotKeys_[2]->setHotKey(g.hkSettings);
     hotKeys_[3]->setHotKey(g.hkClose);
-    cbVideo_->setChecked(g.vidUse);
-    if (!g.vidDevice.empty()) cbDevice_->setCurrentText(fromCp1252(g.vidDevice));
-    if (!g.vidPin.empty()) cbPinList_->setCurrentText(fromCp1252(g.vidPin));
-    if (!g.vidFormat.empty()) cbMode_->setCurrentText(fromCp1252(g.vidFormat));
+    videoPage_->Load(g);
     cbtmEnabled_->setChecked(g.TopMale.Enabled);
     cbtmUserCount_->setCurrentIndex(g.TopMale.Count);
     cbtmDecAfter_->setCurrentIndex(g.TopMale.DecAfter);
@@ -709,10 +629,7 @@ void TfrmSettings::storeControls() {
     g.hkHome = hotKeys_[1]->hotKey();
     g.hkSettings = hotKeys_[2]->hotKey();
     g.hkClose = hotKeys_[3]->hotKey();
-    g.vidUse = cbVideo_->isChecked();
-    g.vidDevice = toCp1252(cbDevice_->currentText());
-    g.vidPin = toCp1252(cbPinList_->currentText());
-    g.vidFormat = toCp1252(cbMode_->currentText());
+    videoPage_->Store(g);
     g.TopMale.Enabled = cbtmEnabled_->isChecked();
     g.TopMale.Count = std::max(0, cbtmUserCount_->currentIndex());
     g.TopMale.DecAfter = std::max(0, cbtmDecAfter_->currentIndex());

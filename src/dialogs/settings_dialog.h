@@ -32,6 +32,7 @@ class LiveViewSettings;
 class TouchPickList;
 class TzvLan;
 class VideoCapture;
+class VideoSettingsPage;
 struct TGameData;
 
 // What the settings dialog works with, all owned by its caller.
@@ -70,8 +71,7 @@ struct TfrmSettingsServices {
 // those on the Information page); "rbSingleColor", "rbGradient", "rbImage",
 // "pnlColor1", "pnlColor2", "imgBack"; "cbClose", "cbSettings", "cbNewGame", "cbHome",
 // "cbBestOf"; "hkNewGame", "hkHome", "hkSettings", "hkClose"; "edPw11" … "edPw32",
-// "btnPwClear1" … "btnPwClear3"; "cbVideo", "cbDevice", "cbPinList", "cbMode",
-// "lNoDevices", "lVideoDescription", "btnVideoTest"; "lVersion"; "btnShowPasswords", "btnOK", "btnCancel".
+// "btnPwClear1" … "btnPwClear3"; the video page's (see VideoSettingsPage); "lVersion"; "btnShowPasswords", "btnOK", "btnCancel".
 class TfrmSettings : public QDialog {
     Q_OBJECT
 public:
@@ -151,11 +151,7 @@ private:
     std::array<QCheckBox*, 5> menuTabs_{};
     std::array<HotKeyEdit*, 4> hotKeys_{};
     std::array<QLineEdit*, 6> passwords_{};
-    QCheckBox* cbVideo_;
-    TouchPickList* cbDevice_;
-    TouchPickList* cbPinList_;
-    TouchPickList* cbMode_;
-    QLabel* lNoDevices_;
+    VideoSettingsPage* videoPage_ = nullptr;
     QLabel* lVersion_;
     QPushButton* btnShowPasswords_;
     LiveViewSettings* liveView_;
