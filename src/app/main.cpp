@@ -17,17 +17,36 @@
 #include "host/theme.h"
 
 int main(int argc, char** argv) {
+    std::vector<std::string> arguments(argv + 1, argv + argc);
+    const rz::CommandLine commandLine = rz::CommandLine::Parse(arguments);
+    const std::string executable = rz::ExecutablePath(argv[0]);
+
+    // --help and --version answer without a display, before Qt looks for one.
+    if (commandLine.version) {
+        std::printf("%s\n", rz::VersionLine().c_str());
+        return 0;
+    }
+    if (commandLine.help) {
+        const rz::ProgramFolderChoice choice = rz::ChooseProgramFolder(executable, rz::FolderEnvironment::Current());
+        std::printf("%s", rz::HelpText(rz::DescribeProgramFolder(choice)).c_str());
+        return 0;
+    }
+
+    std::string folderError;
+    const std::string programFolder = rz::FindProgramFolder(executable, &folderError);
+    if (programFolder.empty()) {
+        std::fprintf(stderr, "rizazive: the program folder cannot be prepared: %s\n", folderError.c_str());
+        return 1;
+    }
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Ruvu Vuveradava"));
     QApplication::setApplicationDisplayName(QStringLiteral("Ruvu Vuveradava"));
     QApplication::setQuitOnLastWindowClosed(false);
     rz::ApplyTheme(app);
 
-    std::vector<std::string> arguments(argv + 1, argv + argc);
-    const rz::CommandLine commandLine = rz::CommandLine::Parse(arguments);
-
     rz::Tdata::Options options;
-    options.programFolder = rz::FindProgramFolder(QCoreApplication::applicationFilePath().toStdString());
+    options.programFolder = programFolder;
     options.languageIndex = rz::ReadLanguageIndex();
 
     // A second program on the same folder would overwrite the first one's files: it says so
