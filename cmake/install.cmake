@@ -1,0 +1,69 @@
+# Install rules: `cmake --install` puts the portable program folder under the prefix (the
+# executables beside system/, database/ and files/, with the drawn graphics, the language files and
+# the sample import file). With -DRIZAZIVE_PACKAGE=ON (scripts/package) the desktop's share is added
+# for the Debian package built by CPack: the launchers in /usr/bin, the applications menu entry,
+# the icon in the hicolor theme and the kiosk start, a systemd user service installed disabled.
+if(NOT TARGET rizazive)
+  return()
+endif()
+
+option(RIZAZIVE_PACKAGE "Add the desktop integration under /usr to the install rules (the Debian package)" OFF)
+set(RIZAZIVE_PACKAGE_PREFIX /opt/rizazive CACHE STRING "Where the Debian package puts the program folder")
+
+install(TARGETS rizazive RUNTIME DESTINATION .)
+if(TARGET rizazive-admin)
+  install(TARGETS rizazive-admin RUNTIME DESTINATION .)
+endif()
+# Only what the build draws and stages: a build folder's own system/var/ stays out.
+foreach(part lan dat shared)
+  install(DIRECTORY ${CMAKE_BINARY_DIR}/system/${part} DESTINATION system OPTIONAL)
+endforeach()
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/files/ DESTINATION files)
+# The folders the program writes into, empty: a portable folder is complete; an installed one is
+# the pattern the per-user folder is seeded from.
+install(CODE "foreach(d system/var database files)
+  file(MAKE_DIRECTORY \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/\${d}\")
+endforeach()")
+
+if(RIZAZIVE_PACKAGE)
+  # The launchers: symbolic links, so the program still finds its installed folder.
+  set(launchers ${CMAKE_BINARY_DIR}/packaging/bin)
+  file(MAKE_DIRECTORY ${launchers})
+  file(CREATE_LINK ${RIZAZIVE_PACKAGE_PREFIX}/rizazive ${launchers}/rizazive SYMBOLIC)
+  file(CREATE_LINK ${RIZAZIVE_PACKAGE_PREFIX}/rizazive-admin ${launchers}/rizazive-admin SYMBOLIC)
+  install(FILES ${launchers}/rizazive ${launchers}/rizazive-admin DESTINATION /usr/bin)
+  install(FILES ${CMAKE_SOURCE_DIR}/packaging/rizazive.desktop DESTINATION /usr/share/applications)
+  foreach(size 48 64 128 256)
+    install(FILES ${CMAKE_BINARY_DIR}/icons/${size}x${size}/apps/rizazive.png
+            DESTINATION /usr/share/icons/hicolor/${size}x${size}/apps)
+  endforeach()
+  install(FILES ${CMAKE_SOURCE_DIR}/packaging/rizazive-kiosk.service DESTINATION /usr/lib/systemd/user)
+
+  set(CPACK_GENERATOR DEB)
+  set(CPACK_PACKAGE_NAME rizazive)
+  set(CPACK_PACKAGE_VENDOR ORBEX)
+  set(CPACK_PACKAGE_VERSION_MAJOR ${PROJECT_VERSION_MAJOR})
+  set(CPACK_PACKAGE_VERSION_MINOR ${PROJECT_VERSION_MINOR})
+  set(CPACK_PACKAGE_VERSION_PATCH 0)
+  if(PROJECT_VERSION_PATCH)
+    set(CPACK_PACKAGE_VERSION_PATCH ${PROJECT_VERSION_PATCH})
+  endif()
+  set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Ruvu Vuveradava, a touch-screen dart-tournament manager")
+  set(CPACK_PACKAGE_DESCRIPTION "Draws single- and double-knockout brackets, queues the matches onto the venue's
+dart machines, takes each result with one touch and pays out the prize money. Installed
+in ${RIZAZIVE_PACKAGE_PREFIX}; each user's data lives in ~/.local/share/rizazive.")
+  set(CPACK_PACKAGING_INSTALL_PREFIX ${RIZAZIVE_PACKAGE_PREFIX})
+  set(CPACK_STRIP_FILES ON)
+  set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+  set(CPACK_DEBIAN_PACKAGE_MAINTAINER "ORBEX rizazive team <rizazive@localhost>")
+  set(CPACK_DEBIAN_PACKAGE_SECTION games)
+  set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+  # The shared libraries the executables link (dpkg-shlibdeps), and what is loaded only at run
+  # time: the Mesa drivers behind OpenGL and the font the drawn texts fall back to. The xcb
+  # platform plugin comes with libqt6gui6.
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libgl1-mesa-dri, libglx-mesa0, fonts-dejavu-core")
+  # sqlite3 backs up the databases while the program runs; xvfb-run is not needed at a venue.
+  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "sqlite3")
+  include(CPack)
+endif()
