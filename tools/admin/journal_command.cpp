@@ -49,7 +49,8 @@ int show(const Args& args) {
                          {"machine", utf8(e.machine)},
                          {"winner", utf8(e.winner)},
                          {"loser", utf8(e.loser)},
-                         {"action", e.action}});
+                         {"action", e.action},
+                         {"detail", e.detail.empty() ? json(nullptr) : json(utf8(e.detail))}});
     printJson({{"file", path}, {"lines", lines}, {"damaged", damaged}});
     return 0;
 }
