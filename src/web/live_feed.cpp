@@ -12,7 +12,7 @@ LiveFeed::LiveFeed(Source source, QObject* parent) : QObject(parent), source_(st
 
 LiveFeed::~LiveFeed() = default;
 
-bool LiveFeed::Apply(const LiveViewSettings& settings, QString* error) {
+bool LiveFeed::Apply(const LiveFeedSettings& settings, QString* error) {
     if (settings == applied_ && settings.use == Running()) return true;
     applied_ = settings;
     if (!settings.use) {

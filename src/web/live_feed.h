@@ -15,12 +15,12 @@
 namespace rz {
 
 // Where the live view listens, as the settings say.
-struct LiveViewSettings {
+struct LiveFeedSettings {
     bool use = false;
     int port = 8080;
     std::string address = "0.0.0.0";
 
-    friend bool operator==(const LiveViewSettings&, const LiveViewSettings&) = default;
+    friend bool operator==(const LiveFeedSettings&, const LiveFeedSettings&) = default;
 };
 
 // Keeps the live view's server in step with the program, on the GUI thread: starts, stops or
@@ -45,7 +45,7 @@ public:
     // Applies the settings: starts, stops or moves the server (nothing happens when they did not
     // change and the server runs as they say). False with the reason in `error` when the address
     // or port cannot be opened; the server then stays off until the next Apply.
-    bool Apply(const LiveViewSettings& settings, QString* error = nullptr);
+    bool Apply(const LiveFeedSettings& settings, QString* error = nullptr);
     bool Running() const { return server_ && server_->Running(); }
     quint16 Port() const { return server_ ? server_->Port() : 0; }
     // Builds the state now and publishes it when its revision changed, or `always`.
@@ -62,7 +62,7 @@ private:
 
     Source source_;
     std::unique_ptr<LiveServer> server_;
-    LiveViewSettings applied_;
+    LiveFeedSettings applied_;
     QTimer poll_;
     std::uint64_t seenChanges_ = 0;
     std::uint64_t publishedRevision_ = 0;

@@ -10,12 +10,19 @@
 #include <QFile>
 #include <QProcess>
 #include <QTcpServer>
+#include <QCheckBox>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <cstdio>
 #include <map>
 
 #include "app/live_view.h"
+#include "dialogs/keypad_dialog.h"
+#include "dialogs/settings_dialog.h"
+#include "dialogs/small_touch_list.h"
+#include "settings/settings_file.h"
 #include "base/cp1252.h"
 #include "db/contact_store.h"
 #include "db/statistics_store.h"
@@ -230,6 +237,61 @@ TEST_F(LiveViewInBrowser, OffByDefaultNothingListensAndABusyPortIsToldToTheOpera
     // Once the port is free, the next application of the settings opens it.
     EXPECT_TRUE(main->liveView().ApplySettings());
     EXPECT_TRUE(main->liveView().Feed().Running());
+}
+
+// The settings dialog in the real program: the live view switched on with the keypad's port and
+// the loopback address listens as soon as OK is pressed, and switched off stops at once.
+TEST_F(LiveViewInBrowser, TheSettingsDialogStartsAndStopsTheLiveViewAtOnce) {
+    startProgram();
+    const quint16 port = FreePort();
+    ASSERT_NE(port, 0);
+    auto answer = [](std::function<void(TfrmSettings&)> fill, const QString& keypad) {
+        auto hand = std::make_unique<QTimer>();
+        hand->setInterval(30);
+        QObject::connect(hand.get(), &QTimer::timeout, [fill, keypad] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (modal == nullptr || modal->property("answered").toBool()) return;
+            modal->setProperty("answered", true);
+            QTimer::singleShot(0, modal, [modal, fill, keypad] {
+                if (auto* pad = qobject_cast<TfrmDlgNumbers*>(modal)) {
+                    for (QChar digit : keypad) pad->pressKey(QString(digit));
+                    pad->confirm();
+                } else if (auto* settings = qobject_cast<TfrmSettings*>(modal)) {
+                    fill(*settings);
+                    settings->findChild<QPushButton*>("btnOK")->click();
+                } else if (auto* box = qobject_cast<QDialog*>(modal)) {
+                    box->done(1);
+                }
+            });
+        });
+        hand->start();
+        return hand;
+    };
+    {
+        auto hand = answer(
+            [](TfrmSettings& dialog) {
+                dialog.findChild<QCheckBox*>("cbWebUse")->setChecked(true);
+                dialog.findChild<TouchPickList*>("cbWebAddress")->pick(1);  // 127.0.0.1
+                dialog.findChild<QPushButton*>("btnWebPort")->click();
+            },
+            QString::number(port));
+        main->input().hooks().settings();
+    }
+    EXPECT_TRUE(main->liveView().Feed().Running());
+    EXPECT_EQ(main->liveView().Feed().Port(), port);
+    EXPECT_EQ(StatusOf(Get(port, "/api/state")), "200");
+    EXPECT_EQ(ListeningPortsOfThisProcess(), QStringList{QStringLiteral("127.0.0.1:%1").arg(port)});
+    TGameData saved;
+    ASSERT_EQ(loadSettings(saved, main->data().folders.settingsFile()), SettingsLoadResult::Loaded);
+    EXPECT_TRUE(saved.webUse);
+    EXPECT_EQ(saved.webPort, port);
+    EXPECT_EQ(saved.webAddress, "127.0.0.1");
+    {
+        auto hand = answer([](TfrmSettings& dialog) { dialog.findChild<QCheckBox*>("cbWebUse")->setChecked(false); }, {});
+        main->input().hooks().settings();
+    }
+    EXPECT_FALSE(main->liveView().Feed().Running());
+    EXPECT_TRUE(ListeningPortsOfThisProcess().isEmpty());
 }
 
 }  // namespace
