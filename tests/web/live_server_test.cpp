@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
@@ -104,6 +105,29 @@ TEST_F(LiveServerTest, ASlowClientIsDropped) {
     socket.waitForBytesWritten(1000);
     EXPECT_TRUE(socket.waitForDisconnected(3000));
     EXPECT_EQ(server.Counters().dropped.load(), 1u);
+    EXPECT_EQ(StatusOf(Get(port, "/")), "200");
+}
+
+TEST_F(LiveServerTest, AStreamThatIsNotReadIsDropped) {
+    LiveServer::Options options;
+    options.maxBacklogBytes = 64 * 1024;
+    start(options);
+    QTcpSocket reader;
+    reader.connectToHost(QStringLiteral("127.0.0.1"), port);
+    ASSERT_TRUE(reader.waitForConnected(2000));
+    reader.write("GET /api/events HTTP/1.1\r\n\r\n");
+    QByteArray head;
+    ASSERT_TRUE(ReadUntil(reader, head, "\n\n").startsWith("HTTP/1.1 200"));
+    // The client stops reading; states keep coming until more than the kernel holds piles up.
+    const QByteArray big(1 << 20, 'x');
+    QElapsedTimer waited;
+    waited.start();
+    while (server.Counters().dropped.load() == 0 && waited.elapsed() < 10000) {
+        server.Publish("\"" + big + "\"");
+        QThread::msleep(50);
+    }
+    EXPECT_EQ(server.Counters().dropped.load(), 1u);
+    EXPECT_EQ(server.Counters().streams.load(), 0);
     EXPECT_EQ(StatusOf(Get(port, "/")), "200");
 }
 
