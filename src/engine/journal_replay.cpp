@@ -233,6 +233,14 @@ public:
     // entry a replacement.
     void ChangeField(TGame& t, const Detail& want, const JournalEntry& line, const std::string& where) {
         const std::size_t before = t.FPlayers.size();
+        // A late participant the program added as a fresh entry instead of taking a bye's:
+        // its byes shared one entry, as they do after a restart (the state file gives every
+        // bye side the first bye entry). The rebuilt tournament shares them the same way.
+        for (std::size_t i = before; i < want.entries.size(); ++i)
+            if (want.entries[i].id != 0) {
+                ShareByes(t);
+                break;
+            }
         for (std::size_t i = 0; i < want.entries.size(); ++i) {
             const FieldEntry& w = want.entries[i];
             if (i >= before) {
@@ -258,6 +266,17 @@ public:
     }
 
 private:
+    static void ShareByes(TGame& t) {
+        PPlayerItem bye = nullptr;
+        for (auto& p : t.FPlayers)
+            if (p->ID == 0 && !bye) bye = p.get();
+        if (!bye) return;
+        for (auto& round : t.FRounds)
+            for (auto& g : round->Games)
+                for (PPlayerItem* side : {&g->Player1, &g->Player2, &g->Winner, &g->Loser})
+                    if (*side && (*side)->ID == 0) *side = bye;
+    }
+
     TRizaZive& e_;
     ReplayReport& out_;
 };

@@ -30,6 +30,16 @@ public:
     }
 
     TRizaZive& engine() { return *fx_.engine; }
+
+    // The program closed and started again on its state file.
+    void restart() {
+        const std::string bytes = SaveStateToBytes(engine());
+        fx_.engine = std::make_unique<TRizaZive>(&fx_.clock, &random_);
+        for (int i = 0; i < 2; ++i) engine().AddAutomat("Ger\xE4t " + std::to_string(i + 1));
+        ASSERT_TRUE(LoadStateFromBytes(engine(), bytes));
+        t_ = engine().Game(0);
+        engine().WakeIdleMachines();
+    }
     TGame& tournament() { return *t_; }
     std::vector<JournalEntry>& journal() { return journal_; }
 
@@ -138,6 +148,19 @@ TEST_P(ReplayedEvening, WithACorrectionALateEntryAndAWithdrawalEqualsTheStateFil
     EXPECT_TRUE(report.notes.empty()) << joined(report.notes);
     EXPECT_EQ(report.tournaments, 1);
     EXPECT_EQ(report.lines, static_cast<int>(evening.journal().size()) - 1);
+}
+
+// After a restart the byes of a tournament share one entry, so a late participant gets an
+// entry of his own; the replay, which never restarted, follows the journal's field.
+TEST_P(ReplayedEvening, WithARestartBeforeTheLateEntriesEqualsTheStateFile) {
+    Evening evening(GetParam().doubleKO, GetParam().seed);
+    evening.play(2);
+    evening.restart();
+    evening.lateEntry(100);
+    evening.lateEntry(101);
+    evening.play(3);
+    const ReplayReport report = replay(evening.journal(), SaveStateToBytes(evening.engine()));
+    EXPECT_TRUE(report.differences.empty()) << joined(report.differences);
 }
 
 INSTANTIATE_TEST_SUITE_P(Systems, ReplayedEvening,
