@@ -4,6 +4,7 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <algorithm>
 #include <string_view>
 
 #include "web/http_request.h"
@@ -107,11 +108,11 @@ void LiveServerWorker::Accept() {
 void LiveServerWorker::Read(QTcpSocket* socket) {
     auto it = connections_.find(socket);
     if (it == connections_.end()) return;
-    if (it->stream) {
-        socket->readAll();  // nothing more is expected on an event stream
+    if (it->stream || it->answered) {
+        socket->readAll();  // nothing more is expected: a request body, or anything on an event stream
         return;
     }
-    it->received += socket->read(static_cast<qint64>(kMaxRequestBytes) + 1 - it->received.size());
+    it->received += socket->read(std::max<qint64>(0, static_cast<qint64>(kMaxRequestBytes) + 1 - it->received.size()));
     const HttpParseResult parsed =
         ParseHttpRequest(std::string_view(it->received.constData(), static_cast<std::size_t>(it->received.size())));
     switch (parsed.status) {
@@ -149,7 +150,7 @@ void LiveServerWorker::Answer(QTcpSocket* socket, const QByteArray& status, cons
     socket->write(body);
     ++counters_.answered;
     // The connection stays counted until the client has it all; disconnected() forgets it.
-    connections_[socket].stream = false;
+    connections_[socket].answered = true;
     socket->disconnectFromHost();
 }
 

@@ -28,6 +28,7 @@ private:
     struct Connection {
         QByteArray received;
         bool stream = false;
+        bool answered = false;  // the answer is on its way; whatever else comes is ignored
         qint64 openedMs = 0;
         qint64 lastWriteMs = 0;
     };

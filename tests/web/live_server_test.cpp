@@ -92,6 +92,21 @@ TEST_F(LiveServerTest, BrokenAndOversizedRequestsAreRefusedAndTheServerGoesOn) {
     }
     ReadUntil(socket, answer, "{}");
     EXPECT_EQ(StatusOf(answer), "200");
+
+    // A body sent after the head gets no second answer.
+    QTcpSocket poster;
+    poster.connectToHost(QStringLiteral("127.0.0.1"), port);
+    ASSERT_TRUE(poster.waitForConnected(2000));
+    poster.write("POST /api/state HTTP/1.1\r\nContent-Length: 4\r\n\r\n");
+    poster.waitForBytesWritten(1000);
+    QThread::msleep(30);
+    poster.write("GET / HTTP/1.1\r\n\r\n");
+    QByteArray posted;
+    ReadUntil(poster, posted, "only GET\n");
+    poster.waitForDisconnected(1000);
+    posted += poster.readAll();
+    EXPECT_EQ(StatusOf(posted), "405");
+    EXPECT_EQ(posted.count("HTTP/1.1"), 1);
 }
 
 TEST_F(LiveServerTest, ASlowClientIsDropped) {
