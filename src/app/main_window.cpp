@@ -48,8 +48,9 @@ TfrmMain::TfrmMain(const CommandLine& commandLine, Tdata::Options options)
     input_->hooks().newTournament = [this, journal] {
         const int before = data_->engine->GameCount();
         dialogFlows_.NewTournament();
-        if (data_->engine->GameCount() > before)
-            JournalLine(*data_, *journal, data_->engine->Game(data_->engine->GameCount() - 1), nullptr, "start");
+        // Every tournament the dialog added gets its start line (with its draw), not just the last.
+        for (int i = before; i < data_->engine->GameCount(); ++i)
+            JournalLine(*data_, *journal, data_->engine->Game(i), nullptr, "start");
     };
     auto playerChoice = std::make_shared<QtPlayerChoiceDialog>(*data_);
     auto lateEntries = std::make_shared<LateEntryFlows>(*data_, *playerChoice);
