@@ -87,6 +87,9 @@ QWidget* VideoSettingsPage::BuildPage(QTabWidget* pages) {
 
 void VideoSettingsPage::Load(const TGameData& g) {
     cbVideo_->setChecked(g.vidUse);
+    loadedDevice_ = fromCp1252(g.vidDevice);
+    loadedPin_ = fromCp1252(g.vidPin);
+    loadedFormat_ = fromCp1252(g.vidFormat);
     if (!g.vidDevice.empty()) cbDevice_->setCurrentText(fromCp1252(g.vidDevice));
     if (!g.vidPin.empty()) cbPinList_->setCurrentText(fromCp1252(g.vidPin));
     if (!g.vidFormat.empty()) cbMode_->setCurrentText(fromCp1252(g.vidFormat));
@@ -94,9 +97,13 @@ void VideoSettingsPage::Load(const TGameData& g) {
 
 void VideoSettingsPage::Store(TGameData& g) const {
     g.vidUse = cbVideo_->isChecked();
-    g.vidDevice = toCp1252(cbDevice_->currentText());
-    g.vidPin = toCp1252(cbPinList_->currentText());
-    g.vidFormat = toCp1252(cbMode_->currentText());
+    const auto chosen = [](const TouchPickList* list, const QString& loaded) {
+        if (list->currentIndex() >= 0) return list->currentText();
+        return !loaded.isEmpty() && list->currentText() == loaded ? loaded : QString();
+    };
+    g.vidDevice = toCp1252(chosen(cbDevice_, loadedDevice_));
+    g.vidPin = toCp1252(chosen(cbPinList_, loadedPin_));
+    g.vidFormat = toCp1252(chosen(cbMode_, loadedFormat_));
 }
 
 void VideoSettingsPage::devicePicked(int index) {

@@ -53,6 +53,9 @@ private:
     ModalRunner runner_;
     std::vector<VideoDevice> devices_;
     QStringList names_;
+    // What the settings held when the page was loaded: a device that is not plugged in now keeps
+    // its stored name, while a list still showing its prompt stores nothing.
+    QString loadedDevice_, loadedPin_, loadedFormat_;
     QWidget* page_ = nullptr;
     QCheckBox* cbVideo_ = nullptr;
     TouchPickList* cbDevice_ = nullptr;

@@ -100,6 +100,32 @@ TEST_F(VideoPage, ListsTheDeviceWithItsInputAndFormatsAndKeepsTheChoice) {
     EXPECT_EQ(gameData_.vidFormat, "RGB32 320X240, 30 fps");
 }
 
+// OK stores what was chosen or what the settings held, never the lists' prompts: switching the
+// camera on without picking leaves the device empty (the camera then takes the first device), and
+// a stored camera that is not plugged in now keeps its name.
+TEST_F(VideoPage, OkStoresNoPromptTexts) {
+    TestPictureCapture capture;
+    struct Case {
+        std::string device, pin, format;
+    };
+    for (const Case& c : {Case{"", "", ""}, Case{"Kamera im Keller", "Video", "MJPG 640X480, 30 fps"}}) {
+        gameData_.vidUse = false;
+        gameData_.vidDevice = c.device;
+        gameData_.vidPin = c.pin;
+        gameData_.vidFormat = c.format;
+        {
+            auto dialog = makeDialog(&capture);
+            get<QCheckBox>(*dialog, "cbVideo")->setChecked(true);
+            dialog->btnOKClick();
+            EXPECT_EQ(dialog->result(), kModalOK);
+        }
+        EXPECT_TRUE(gameData_.vidUse);
+        EXPECT_EQ(gameData_.vidDevice, c.device);
+        EXPECT_EQ(gameData_.vidPin, c.pin);
+        EXPECT_EQ(gameData_.vidFormat, c.format);
+    }
+}
+
 TEST_F(VideoPage, WithoutDevicesNothingToPickOrTest) {
     NoCameras none;
     for (VideoCapture* capture : {static_cast<VideoCapture*>(nullptr), static_cast<VideoCapture*>(&none)}) {
