@@ -1,5 +1,6 @@
 #include "app/correction_flow.h"
 
+#include "app/ended_tournaments.h"
 #include "app/tdata.h"
 #include "db/game_end.h"
 #include "engine/journal_replay.h"
@@ -90,6 +91,13 @@ bool CorrectionFlow::Run(PGameItem game, const std::function<bool()>& passwordOk
                                        : d_.lan.formatted(kTextStatistics, {t.FName, reason}));
         }
         if (d_.loadRanking) d_.loadRanking("m");
+    }
+    if (!t.FRunning) {
+        // The ended tournament's file beside the state file holds the corrected result.
+        std::string file;
+        std::string reason;
+        if (!EndedTournaments(d_.folders.var).Keep(t, d_.clock->now(), file, reason))
+            d_.notices.push_back(d_.lan.formatted(123, {file, reason}));
     }
     JournalLine(d_, journal_, &t, game, "correction");
     d_.SaveState();

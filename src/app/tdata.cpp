@@ -10,6 +10,7 @@
 #include "container/resource_container.h"
 #include "db/device_store.h"
 #include "db/game_end.h"
+#include "app/ended_tournaments.h"
 #include "app/ladder_flows.h"
 #include "views/empty_ladder.h"
 #include "views/player_pictures.h"
@@ -81,7 +82,12 @@ Tdata::Tdata(Options options)
 void Tdata::LoadSavedState() {
     std::error_code ec;
     const std::string file = folders.stateFile();
-    if (fs::exists(file, ec) && !LoadState(*engine, file)) {
+    const bool damaged = fs::exists(file, ec) && !LoadState(*engine, file);
+    // The evening's ended tournaments come back beside the running ones, before anything is
+    // saved (a save keeps only the files of the ended tournaments the engine holds).
+    std::vector<std::string> keptEnded;
+    EndedTournaments(folders.var).Restore(*engine, clock->now(), keptEnded);
+    if (damaged) {
         // Whatever could be read runs on; the file itself is kept for support before the
         // next save writes over it, and the readable tournaments are written at once.
         std::string kept;
@@ -93,6 +99,7 @@ void Tdata::LoadSavedState() {
             stateProtected_ = true;
         }
     }
+    for (const std::string& kept : keptEnded) notices.push_back(lan.formatted(121, {kept}));
     std::vector<std::string> keptEndings;
     pendingEndings.Load(keptEndings);
     for (const std::string& kept : keptEndings) notices.push_back(lan.formatted(121, {kept}));
@@ -195,6 +202,11 @@ void Tdata::GameEnded(int gameIndex) {
             retrySoon_ = false;
         }
     }
+    // Kept beside the state file, which lets go of it, so a restart brings it back.
+    std::string file;
+    std::string reason;
+    if (!EndedTournaments(folders.var).Keep(*game, clock->now(), file, reason))
+        notices.push_back(lan.formatted(123, {file, reason}));
     if (loadRanking) loadRanking("m");
     view.Home();
 }
@@ -298,6 +310,9 @@ void Tdata::ShowMessage(const std::string& text, int width) { view.ShowMessage(t
 
 bool Tdata::SaveState(bool report) {
     ++changeCount_;
+    // An ended tournament whose tab was deleted leaves the disk too. Without the databases
+    // nothing was restored, so nothing is removed.
+    if (startupError_.empty()) EndedTournaments(folders.var).ForgetDeleted(*engine);
     const std::string file = folders.stateFile();
     errno = 0;
     if (!stateProtected_ && rz::SaveState(*engine, file)) {

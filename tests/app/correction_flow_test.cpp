@@ -14,6 +14,7 @@
 
 #include "app/input_dispatcher.h"
 #include "app_fixture.h"
+#include "base/atomic_file.h"
 #include "db/contact_store.h"
 #include "engine/state_file.h"
 
@@ -192,7 +193,7 @@ protected:
         ASSERT_TRUE(data->HasDatabases());
         wire(*data);
     }
-    void playToTheFinal() {
+    void playToTheFinal(bool doubleKO = false) {
         clock.time = 46000.5;
         start();
         Tdata& d = *data;
@@ -205,6 +206,7 @@ protected:
         }
         TGame& t = d.engine->AppendGame();
         t.FName = "Abend";
+        t.FDoubleKO = doubleKO;
         t.FMachines = {0};
         for (int id : ids) t.AddPlayer(id, "Spieler " + std::to_string(id));
         d.engine->StartGames();
@@ -344,6 +346,191 @@ TEST_P(LockedCorrection, WaitsOnDiskAndIsBookedOnceWhenTheDatabaseIsFree) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BookedOrWaiting, LockedCorrection, ::testing::Bool());
+
+// An ended tournament is kept beside the state file and comes back after a restart with its
+// standings as they were, still open to a correction, in a single and a double knockout.
+class RestoredEnding : public EndedCorrection, public ::testing::WithParamInterface<bool> {
+protected:
+    // What the screen shows of a tournament: every match with its round, kind, card and
+    // result, and the entries in their order with their counts.
+    static std::string shown(const TGame& t) {
+        std::string out = t.FName + (t.FRunning ? " running" : " ended") + " winner " +
+                          std::to_string(t.FWinner ? t.FWinner->ID : -1) + "\n";
+        for (const auto& p : t.FPlayers)
+            out += std::to_string(p->ID) + ": " + std::to_string(p->Points) + " " + std::to_string(p->Wins) + "/" +
+                   std::to_string(p->Losses) + "\n";
+        for (const auto& round : t.FRounds)
+            for (const auto& g : round->Games)
+                out += "#" + std::to_string(g->Number) + " r" + std::to_string(g->Round) + " k" + std::to_string(g->Kind) +
+                       " [" + g->PlaceText + "|" + g->PlaceName + "] " + std::to_string(g->TargetX) + "," +
+                       std::to_string(g->TargetY) + "," + std::to_string(g->TargetAlpha) + " " +
+                       std::to_string(g->Winner ? g->Winner->ID : -1) + ">" +
+                       std::to_string(g->Loser ? g->Loser->ID : -1) + "\n";
+        return out;
+    }
+    // The standings after a correction: the entries, every result and the cards of places 1
+    // to 3. A correction in the running program leaves the rounds and kinds that the first
+    // standings gave their cards (a double knockout's fourth place then has no card, and the
+    // last card may sit elsewhere), which a restart takes from the bracket again.
+    static std::string standings(const TGame& t) {
+        std::string out = "winner " + std::to_string(t.FWinner ? t.FWinner->ID : -1) + "\n";
+        for (const auto& p : t.FPlayers)
+            out += std::to_string(p->ID) + ": " + std::to_string(p->Points) + " " + std::to_string(p->Wins) + "/" +
+                   std::to_string(p->Losses) + "\n";
+        for (const auto& round : t.FRounds)
+            for (const auto& g : round->Games) {
+                out += "#" + std::to_string(g->Number) + " " + std::to_string(g->Winner ? g->Winner->ID : -1) + ">" +
+                       std::to_string(g->Loser ? g->Loser->ID : -1);
+                if (!g->PlaceText.empty() && g->PlaceText != "4")
+                    out += " [" + g->PlaceText + "|" + g->PlaceName + "] " + std::to_string(g->TargetX) + "," +
+                           std::to_string(g->TargetY);
+                out += "\n";
+            }
+        return out;
+    }
+    std::string stateBytes() const {
+        std::string bytes;
+        EXPECT_TRUE(readWholeFile((folder / "system/var/rizazive.state").string(), bytes));
+        return bytes;
+    }
+    std::vector<std::string> endedFiles() const {
+        std::vector<std::string> files;
+        for (const auto& e : fs::directory_iterator(folder / "system/var"))
+            if (e.path().filename().string().ends_with(".ended")) files.push_back(e.path().string());
+        return files;
+    }
+    PGameItem finalOf(TGame& t) {
+        for (auto& round : t.FRounds)
+            for (auto& g : round->Games)
+                if (g->Final) return g.get();
+        return nullptr;
+    }
+};
+
+TEST_P(RestoredEnding, ComesBackWithItsStandingsAndIsCorrectedThere) {
+    playToTheFinal(GetParam());
+    enterTheFinalWrong();
+    data->SaveState();
+    const TGame& ended = *final->Tournament;
+    const std::string before = shown(ended);
+    const auto wrong = countsOf(ended);
+    const int rightWinner = std::min(final->Player1->ID, final->Player2->ID);
+    const int wrongWinner = ended.FWinner->ID;
+    const std::string stateBefore = stateBytes();
+    EXPECT_EQ(stateBefore, SaveStateToBytes(TRizaZive())) << "the state file keeps running tournaments only";
+    ASSERT_EQ(endedFiles().size(), 1u);
+
+    // The restart: the same tab and standings, the same points, nothing booked again.
+    data.reset();
+    start();
+    ASSERT_EQ(data->engine->GameCount(), 1);
+    TGame& t = *data->engine->Game(0);
+    EXPECT_EQ(shown(t), before);
+    expectBookedOnce(wrong);
+    data->SaveState();
+    EXPECT_EQ(stateBytes(), stateBefore);
+    ASSERT_EQ(endedFiles().size(), 1u);
+
+    // Corrected there: the statistics are those of the right final, booked once.
+    final = finalOf(t);
+    ASSERT_TRUE(final);
+    ASSERT_TRUE(correctTheFinal());
+    EXPECT_TRUE(data->notices.empty()) << data->notices.front();
+    ASSERT_EQ(t.FWinner->ID, rightWinner);
+    auto right = wrong;
+    // The final's 5 points and the standings bonus (10 for the winner, 5 for the runner-up)
+    // change hands with the result.
+    right[rightWinner] = {std::get<0>(wrong.at(rightWinner)) + 1, std::get<1>(wrong.at(rightWinner)) - 1,
+                          std::get<2>(wrong.at(rightWinner)) + 10};
+    right[wrongWinner] = {std::get<0>(wrong.at(wrongWinner)) - 1, std::get<1>(wrong.at(wrongWinner)) + 1,
+                          std::get<2>(wrong.at(wrongWinner)) - 10};
+    EXPECT_EQ(countsOf(t), right);
+    expectBookedOnce(right);
+    const std::string corrected = standings(t);
+    EXPECT_EQ(stateBytes(), stateBefore);
+
+    // A restart after the correction shows the corrected standings.
+    data.reset();
+    start();
+    ASSERT_EQ(data->engine->GameCount(), 1);
+    EXPECT_EQ(standings(*data->engine->Game(0)), corrected);
+    expectBookedOnce(right);
+
+    // Deleting its tab removes its file.
+    data->engine->DeleteGame(0);
+    data->SaveState();
+    EXPECT_TRUE(endedFiles().empty());
+    data.reset();
+    start();
+    EXPECT_EQ(data->engine->GameCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(SingleAndDouble, RestoredEnding, ::testing::Bool());
+
+// No more than three tournaments at once: with three running ones the ended one waits on disk
+// and comes back at the first start with a free tab.
+TEST_F(RestoredEnding, WithoutAFreeTabItWaitsOnDiskForTheNextStart) {
+    playToTheFinal();
+    enterTheFinalWrong();
+    const std::string before = shown(*final->Tournament);
+    data->engine->DeleteGame(0);  // only from the screen: its file stays as if the tab were kept
+    for (const char* name : {"A", "B", "C"}) {
+        TGame& t = data->engine->AppendGame();
+        t.FName = name;
+        t.FMachines = {0};
+        for (int id : ids) t.AddPlayer(id, "Spieler " + std::to_string(id));
+    }
+    data->engine->StartGames();
+    data->engine->DistributeGames();
+    ASSERT_TRUE(rz::SaveState(*data->engine, (folder / "system/var/rizazive.state").string()));
+    ASSERT_EQ(endedFiles().size(), 1u);
+
+    data.reset();
+    start();
+    EXPECT_EQ(data->engine->GameCount(), 3);
+    data->SaveState();
+    EXPECT_TRUE(endedFiles().empty());
+    std::vector<std::string> later;
+    for (const auto& e : fs::directory_iterator(folder / "system/var"))
+        if (e.path().filename().string().ends_with(".ended.later")) later.push_back(e.path().string());
+    EXPECT_EQ(later.size(), 1u) << "kept for a later start";
+
+    data->engine->DeleteGame(2);
+    data->SaveState();
+    data.reset();
+    start();
+    ASSERT_EQ(data->engine->GameCount(), 3);
+    EXPECT_EQ(shown(*data->engine->Game(2)), before);
+    EXPECT_EQ(endedFiles().size(), 1u);
+}
+
+// A damaged file is moved aside and reported while the readable one comes back; the files of
+// an earlier day are gone at the next day's start.
+TEST_F(RestoredEnding, ADamagedFileIsKeptAsideAndEarlierDaysAreRemoved) {
+    playToTheFinal();
+    enterTheFinalWrong();
+    ASSERT_EQ(endedFiles().size(), 1u);
+    const std::string good = endedFiles().front();
+    std::string bytes;
+    ASSERT_TRUE(readWholeFile(good, bytes));
+    // Another run of the same moment, cut off in the middle.
+    std::string damaged = good;
+    damaged.replace(damaged.size() - std::string(".ended").size() - 16, 16, "00000000000000aa");
+    ASSERT_TRUE(writeFileAtomically(damaged, bytes.substr(0, bytes.size() / 2)));
+
+    data.reset();
+    start();
+    EXPECT_EQ(data->engine->GameCount(), 1);
+    EXPECT_EQ(data->notices, std::vector<std::string>{data->lan.formatted(121, {damaged + ".bad"})});
+    EXPECT_TRUE(fs::exists(damaged + ".bad"));
+    EXPECT_EQ(endedFiles(), std::vector<std::string>{good});
+
+    data.reset();
+    clock.time += 1;
+    start();
+    EXPECT_EQ(data->engine->GameCount(), 0);
+    EXPECT_TRUE(endedFiles().empty());
+}
 
 }  // namespace
 }  // namespace rz::test

@@ -226,6 +226,7 @@ TEST_F(MainScreen, StandingsCardsShowThePrizeMoneyInTheLanguagesFormatAndTheirNa
         for (PPlayerItem p : t.StandingsPlayers()) places += p != nullptr;
         EXPECT_EQ(cards, places + 1) << "the places and the last one";
         data.reset();
+        clock.time += 1;  // the next case is another evening: this one's ended tournament is not kept
     }
 }
 
@@ -297,6 +298,7 @@ TEST_F(MainScreen, EachLanguageShowsOnlyItsOwnTexts) {
         EXPECT_TRUE(seen.count(de ? "Freilos" : "Bye"));
         EXPECT_TRUE(seen.count((de ? "Sieger - " : "Winner - ") + single.FWinner->Name));
         data.reset();
+        clock.time += 1;  // the next case is another evening: this one's ended tournaments are not kept
     }
 }
 
