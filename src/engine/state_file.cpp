@@ -377,10 +377,14 @@ private:
         auto holds = [](const TGameItem* m, PPlayerItem p) { return m && (m->Player1 == p || m->Player2 == p); };
         PPlayerItem winner = nullptr;
         if (g.Player1 != g.Player2) {
-            if (holds(g.NextGame, g.Player1) || holds(g.LoserGame, g.Player2))
-                winner = g.Player1;
-            else if (holds(g.NextGame, g.Player2) || holds(g.LoserGame, g.Player1))
-                winner = g.Player2;
+            // Who went down to the loser's match lost: that is proof. Who went on is not always:
+            // in a double knockout the winners' final's two players can meet again in the final.
+            const bool down1 = holds(g.LoserGame, g.Player1), down2 = holds(g.LoserGame, g.Player2);
+            const bool on1 = holds(g.NextGame, g.Player1), on2 = holds(g.NextGame, g.Player2);
+            if (down1 != down2)
+                winner = down2 ? g.Player1 : g.Player2;
+            else if (on1 != on2)
+                winner = on1 ? g.Player1 : g.Player2;
         }
         if (!winner) return;
         g.Winner = winner;

@@ -292,6 +292,34 @@ TEST(StateFile, EveryBracketShapeIsRestoredWhole) {
             }
 }
 
+// The file keeps no winner per match; the restore reads it from where the players went. In a
+// double knockout the winners' final's two players can meet again in the final, so who went on
+// is no proof there: who went down to the losers' side is. Checked after every result.
+TEST(StateFile, RestoredWinnersAreThoseEntered) {
+    for (int entries : {4, 5, 6, 8, 11, 16})
+        for (std::uint64_t seed : {1u, 2u, 3u, 4u}) {
+            SCOPED_TRACE(std::to_string(entries) + " entries, seed " + std::to_string(seed));
+            SeededRandom random(seed);
+            EngineFixture fx(1, &random);
+            TGame& t = fx.start({.entries = entries, .doubleKO = true, .machines = {0}});
+            SeededRandom touches(seed + 50);
+            OperatorSimulation play(*fx.engine, touches);
+            while (t.FRunning && play.PlayToEnd(play.results + 1) && t.FRunning) {
+                EngineFixture restored(1);
+                ASSERT_TRUE(LoadStateFromBytes(*restored.engine, SaveStateToBytes(*fx.engine)));
+                const TGame& back = *restored.engine->FGames[0];
+                for (std::size_t r = 0; r < t.FRounds.size(); ++r)
+                    for (std::size_t i = 0; i < t.FRounds[r]->Games.size(); ++i) {
+                        const TGameItem& g = *t.FRounds[r]->Games[i];
+                        const TGameItem& b = *back.FRounds[r]->Games[i];
+                        if (g.State != gsFinished || !b.Winner || !g.Winner) continue;
+                        EXPECT_EQ(b.Winner->Name, g.Winner->Name) << "match " << g.Number << " after "
+                                                              << play.results << " results";
+                    }
+            }
+        }
+}
+
 TEST(StateFile, SavingTwiceGivesIdenticalBytes) {
     PlayedVenue venue(3);
     EXPECT_TRUE(SaveStateToBytes(*venue.fx.engine) == SaveStateToBytes(*venue.fx.engine));
