@@ -108,7 +108,13 @@ std::unique_ptr<TGame> beforeStandings(const TGame& t, TRizaZive& owner) {
             m->Player2 = player(g->Player2);
             m->Winner = player(g->Winner);
             m->Loser = player(g->Loser);
-            if (!g->PlaceText.empty()) m->Kind = kindBeforeCard(t, *g);
+            if (g->KindBeforeCard >= 0) {  // the card took them in this run of the program
+                m->Kind = g->KindBeforeCard;
+                m->Round = g->RoundBeforeCard;
+            } else if (!g->PlaceText.empty()) {
+                m->Kind = kindBeforeCard(t, *g);
+            }
+            m->KindBeforeCard = -1;
             m->PlaceText.clear();
             m->PlaceName.clear();
             m->PlaceLabel.clear();

@@ -62,6 +62,10 @@ struct TGameItem {
     int RoundIndex = 0;
     int Feeders = 0;
     int FeedersDone = 0;
+    // The kind and round a standings card took over from the match (never stored; -1 while the
+    // match is no card), so a corrected ending can give the bracket back before ranking again.
+    int KindBeforeCard = -1;
+    int RoundBeforeCard = 0;
 
     bool isReady() const { return FeedersDone >= Feeders; }
     bool hasBothSides() const { return Player1 && Player2; }

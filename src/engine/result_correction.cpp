@@ -30,12 +30,18 @@ void takeBackStandings(TGame& t) {
     for (std::size_t i = 0; i < kBonus.size(); ++i)
         if (places[i]) places[i]->Points -= kBonus[i];
     // The cards are drawn again from the corrected matches; a match that was a card and is
-    // no longer one must not keep its place.
+    // no longer one must not keep its place, and gets back the kind and round the card took
+    // (the ranking finds the losers' side's matches by their kind).
     for (auto& round : t.FRounds)
         for (auto& g : round->Games) {
             g->PlaceText.clear();
             g->PlaceLabel.clear();
             g->PlaceName.clear();
+            if (g->KindBeforeCard >= 0) {
+                g->Kind = g->KindBeforeCard;
+                g->Round = g->RoundBeforeCard;
+                g->KindBeforeCard = -1;
+            }
         }
 }
 

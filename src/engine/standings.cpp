@@ -91,6 +91,10 @@ void TGame::ShowStandings() {
         g->TargetDetail = 0;
         g->PlaceText = g->PlaceLabel = std::to_string(place);
         g->PlaceName = p->Name;
+        if (g->KindBeforeCard < 0) {
+            g->KindBeforeCard = g->Kind;
+            g->RoundBeforeCard = g->Round;
+        }
         g->Round = place;
         g->Kind = gkNormal;
     };

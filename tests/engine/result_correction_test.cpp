@@ -54,6 +54,8 @@ struct Outcome {
     std::array<int, 4> places{};
     int winner = 0;
     int firstLoser = 0;
+    // Every match's round and kind, and the standings cards (place, name) where there are cards.
+    std::vector<std::tuple<int, int, std::string, std::string>> matches;
 };
 
 Outcome outcomeOf(const TGame& t) {
@@ -66,6 +68,8 @@ Outcome outcomeOf(const TGame& t) {
     for (std::size_t i = 0; i < places.size(); ++i) o.places[i] = places[i] ? places[i]->ID : 0;
     o.winner = t.FWinner ? t.FWinner->ID : 0;
     o.firstLoser = t.FFirstLoser ? t.FFirstLoser->ID : 0;
+    for (auto& round : t.FRounds)
+        for (auto& g : round->Games) o.matches.emplace_back(g->Round, g->Kind, g->PlaceText, g->PlaceName);
     return o;
 }
 
@@ -140,6 +144,7 @@ TEST_P(CorrectedTournament, EndsAsIfTheRightResultHadBeenEnteredAtOnce) {
     EXPECT_EQ(corrected.places, right.places);
     EXPECT_EQ(corrected.winner, right.winner);
     EXPECT_EQ(corrected.firstLoser, right.firstLoser);
+    EXPECT_EQ(corrected.matches, right.matches) << "the bracket and its standings cards";
 }
 
 INSTANTIATE_TEST_SUITE_P(
