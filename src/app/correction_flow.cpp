@@ -97,7 +97,7 @@ bool CorrectionFlow::Run(PGameItem game, const std::function<bool()>& passwordOk
         std::string file;
         std::string reason;
         if (!EndedTournaments(d_.folders.var).Keep(t, d_.clock->now(), file, reason))
-            d_.notices.push_back(d_.lan.formatted(123, {file, reason}));
+            d_.notices.push_back(d_.lan.formatted(kTextNotKept, {t.FName, reason}));
     }
     JournalLine(d_, journal_, &t, game, "correction");
     d_.SaveState();

@@ -53,6 +53,7 @@ public:
     static constexpr int kTextJournal = 156;     // file, reason
     static constexpr int kTextPassword = 157;
     static constexpr int kTextWaiting = 119;     // the statistics wait for the database
+    static constexpr int kTextNotKept = 169;     // tournament name, reason: not kept for a restart
 
 private:
     Tdata& d_;

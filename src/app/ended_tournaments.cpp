@@ -189,6 +189,8 @@ bool EndedTournaments::Keep(const TGame& t, TDateTime endedAt, std::string& file
     errno = 0;
     if (writeFileAtomically(file, BytesOf(t))) return true;
     reason = errno != 0 ? std::strerror(errno) : "write failed";
+    // An older copy (from before a correction) must not come back after a restart instead.
+    std::remove(file.c_str());
     return false;
 }
 

@@ -206,7 +206,7 @@ void Tdata::GameEnded(int gameIndex) {
     std::string file;
     std::string reason;
     if (!EndedTournaments(folders.var).Keep(*game, clock->now(), file, reason))
-        notices.push_back(lan.formatted(123, {file, reason}));
+        notices.push_back(lan.formatted(169, {game->FName, reason}));  // not kept for a restart
     if (loadRanking) loadRanking("m");
     view.Home();
 }

@@ -8,6 +8,7 @@
 #include <sqlite3.h>
 
 #include <cstdio>
+#include <cstring>
 #include <deque>
 #include <map>
 #include <tuple>
@@ -502,6 +503,23 @@ TEST_F(RestoredEnding, WithoutAFreeTabItWaitsOnDiskForTheNextStart) {
     ASSERT_EQ(data->engine->GameCount(), 3);
     EXPECT_EQ(shown(*data->engine->Game(2)), before);
     EXPECT_EQ(endedFiles().size(), 1u);
+}
+
+// A corrected ending whose kept file cannot be written again is told (it could no longer be
+// corrected after a restart), and its statistics are booked anew all the same.
+TEST_F(RestoredEnding, ACorrectionThatCannotRewriteItsFileIsTold) {
+    playToTheFinal();
+    enterTheFinalWrong();
+    ASSERT_EQ(endedFiles().size(), 1u);
+    // A folder of the same name (with something in it) takes the file's place: no rename onto it.
+    const fs::path kept = endedFiles().front();
+    fs::remove(kept);
+    fs::create_directories(kept / "in the way");
+    ASSERT_TRUE(correctTheFinal());
+    const TGame& t = *final->Tournament;
+    EXPECT_EQ(data->notices, std::vector<std::string>{data->lan.formatted(CorrectionFlow::kTextNotKept,
+                                                                          {t.FName, std::strerror(EISDIR)})});
+    expectBookedOnce(countsOf(t));
 }
 
 // A damaged file is moved aside and reported while the readable one comes back; the files of
