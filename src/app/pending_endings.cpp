@@ -70,25 +70,30 @@ void PendingEndings::Load(std::vector<std::string>& keptAs) {
     }
 }
 
-bool PendingEndings::Add(const TGame& game, std::string& error) {
-    Ending e;
+bool PendingEndings::Copy(const TGame& game, const std::string& file, Ending& e, bool& copied, std::string& error) {
     e.holder = std::make_unique<TRizaZive>();
     const std::string bytes = SaveGameToBytes(game);
     LoadStateFromBytes(*e.holder, bytes);
-    if (e.holder->GameCount() != 1) {
+    copied = e.holder->GameCount() == 1;
+    if (!copied) {
         error = "the tournament could not be copied";
         return false;
     }
     // The copy keeps the stamp and the final order of the entries, which the booking needs.
     e.holder->Game(0)->FRunStamp = game.FRunStamp;
-    const std::string file = FileFor(game);
-    bool written = writeFileAtomically(file, bytes);
-    if (written) {
-        e.file = file;
-    } else {
+    if (!writeFileAtomically(file, bytes)) {
         error = std::strerror(errno);
+        return false;
     }
-    endings_.push_back(std::move(e));
+    e.file = file;
+    return true;
+}
+
+bool PendingEndings::Add(const TGame& game, std::string& error) {
+    Ending e;
+    bool copied = false;
+    const bool written = Copy(game, FileFor(game), e, copied, error);
+    if (copied) endings_.push_back(std::move(e));
     return written;
 }
 
@@ -104,21 +109,11 @@ bool PendingEndings::AddCorrected(const TGame& game, std::string& error) {
         return false;
     }
     Ending e;
-    e.holder = std::make_unique<TRizaZive>();
     e.corrected = true;
-    const std::string bytes = SaveGameToBytes(game);
-    LoadStateFromBytes(*e.holder, bytes);
-    if (e.holder->GameCount() != 1) {
-        error = "the tournament could not be copied";
-        return false;
-    }
-    e.holder->Game(0)->FRunStamp = game.FRunStamp;
+    bool copied = false;
     const std::string file = var_ + "rizazive." + hex16(game.FRunStamp) + kCorrectedSuffix;
-    const bool written = writeFileAtomically(file, bytes);
-    if (written)
-        e.file = file;
-    else
-        error = std::strerror(errno);
+    const bool written = Copy(game, file, e, copied, error);
+    if (!copied) return false;
     // In the place of a waiting ending of the same run: booked in the order they happened.
     const auto same = std::find_if(endings_.begin(), endings_.end(), [&](const Ending& other) {
         return other.holder->Game(0)->FRunStamp == game.FRunStamp;

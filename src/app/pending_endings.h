@@ -56,6 +56,9 @@ private:
         bool corrected = false;             // booked in place of what its run booked
     };
     std::string FileFor(const TGame& game) const;
+    // Copies `game` into `e` and writes it to `file`; false with the reason when the copy or
+    // the write failed (a copy that was not written is kept in memory all the same).
+    static bool Copy(const TGame& game, const std::string& file, Ending& e, bool& copied, std::string& error);
 
     std::string var_;
     std::vector<Ending> endings_;

@@ -175,10 +175,10 @@ void LiveServerWorker::Forget(QTcpSocket* socket) {
 }
 
 void LiveServerWorker::Drop(QTcpSocket* socket) {
-    ++counters_.dropped;
     socket->disconnect(this);
     Forget(socket);
     socket->abort();
+    ++counters_.dropped;  // after the stream is let go, so a reader of the counters never sees both
 }
 
 void LiveServerWorker::Sweep() {

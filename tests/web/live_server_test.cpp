@@ -142,6 +142,9 @@ TEST_F(LiveServerTest, AStreamThatIsNotReadIsDropped) {
         QThread::msleep(50);
     }
     EXPECT_EQ(server.Counters().dropped.load(), 1u);
+    // The server's thread counts the drop first and lets go of the stream right after.
+    waited.restart();
+    while (server.Counters().streams.load() != 0 && waited.elapsed() < 3000) QThread::msleep(10);
     EXPECT_EQ(server.Counters().streams.load(), 0);
     EXPECT_EQ(StatusOf(Get(port, "/")), "200");
 }
