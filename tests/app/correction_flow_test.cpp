@@ -15,6 +15,7 @@
 
 #include "app/input_dispatcher.h"
 #include "app_fixture.h"
+#include "foreign_lock.h"
 #include "base/atomic_file.h"
 #include "db/contact_store.h"
 #include "engine/state_file.h"
@@ -263,27 +264,6 @@ protected:
     PGameItem final = nullptr;
 };
 
-// Another program's write transaction on the statistics database, held until released.
-class ForeignWrite {
-public:
-    explicit ForeignWrite(const fs::path& file) {
-        sqlite3_open(file.string().c_str(), &db_);
-        locked_ = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
-    }
-    ~ForeignWrite() { release(); }
-    bool locked() const { return locked_; }
-    void release() {
-        if (!db_) return;
-        sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
-        sqlite3_close(db_);
-        db_ = nullptr;
-    }
-
-private:
-    sqlite3* db_ = nullptr;
-    bool locked_ = false;
-};
-
 TEST_F(EndedCorrection, AnEndedTournamentCorrectedAtItsFinalIsBookedAnew) {
     playToTheFinal();
     enterTheFinalWrong();
@@ -305,11 +285,11 @@ class LockedCorrection : public EndedCorrection, public ::testing::WithParamInte
 TEST_P(LockedCorrection, WaitsOnDiskAndIsBookedOnceWhenTheDatabaseIsFree) {
     const bool lockedAtTheFinal = GetParam();
     playToTheFinal();
-    auto lock = std::make_unique<ForeignWrite>(folder / "database/dart.ABS");
+    auto lock = std::make_unique<ForeignLock>((folder / "database/dart.ABS").string());
     if (!lockedAtTheFinal) lock->release();
     enterTheFinalWrong();
     lock.reset();
-    lock = std::make_unique<ForeignWrite>(folder / "database/dart.ABS");
+    lock = std::make_unique<ForeignLock>((folder / "database/dart.ABS").string());
     ASSERT_TRUE(lock->locked());
     const std::map<int, StatisticsRecord> before = rows();
     data->notices.clear();

@@ -12,6 +12,7 @@
 
 #include "app/input_dispatcher.h"
 #include "app_fixture.h"
+#include "foreign_lock.h"
 #include "base/atomic_file.h"
 #include "db/contact_store.h"
 #include "engine/definition_file.h"
@@ -32,27 +33,6 @@ public:
     }
     std::vector<std::string> messages, questions;
     bool answer = false;
-};
-
-// Another program's write transaction on a database file, held until released.
-class ForeignLock {
-public:
-    explicit ForeignLock(const std::string& file) {
-        sqlite3_open(file.c_str(), &db_);
-        locked_ = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
-    }
-    ~ForeignLock() { release(); }
-    bool locked() const { return locked_; }
-    void release() {
-        if (!db_) return;
-        sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
-        sqlite3_close(db_);
-        db_ = nullptr;
-    }
-
-private:
-    sqlite3* db_ = nullptr;
-    bool locked_ = false;
 };
 
 class FailurePaths : public AppFixture {
