@@ -125,7 +125,8 @@ TfrmUser::TfrmUser(TfrmUserServices services, QWidget* parent)
     dataGrid->addWidget(makeLabel("lGeschlecht", QStringLiteral("Geschlecht:"), gbDaten), 1, 0);
     cbGeschlecht_ = new TouchPickList(gbDaten);
     cbGeschlecht_->setObjectName(QStringLiteral("cbGeschlecht"));
-    cbGeschlecht_->setItems({QStringLiteral("Männlich"), QStringLiteral("Weiblich")});
+    // Male and female in the operator's language; the stored sex is the index.
+    cbGeschlecht_->setItems({fromCp1252(s_.lan.text(61)), fromCp1252(s_.lan.text(62))});
     dataGrid->addWidget(cbGeschlecht_, 1, 1);
     ppUserImage_ = new QWidget(gbDaten);
     ppUserImage_->setObjectName(QStringLiteral("ppUserImage"));
@@ -141,8 +142,10 @@ TfrmUser::TfrmUser(TfrmUserServices services, QWidget* parent)
     playerGrid->addWidget(makeLabel("lWertung", QStringLiteral("Wertung:"), gbSpieler), 0, 0);
     cbWertung_ = new TouchPickList(gbSpieler);
     cbWertung_->setObjectName(QStringLiteral("cbWertung"));
-    cbWertung_->setItems({QStringLiteral("Sehr schwach"), QStringLiteral("Schwach"), QStringLiteral("Durchschnitt"),
-                          QStringLiteral("Gut"), QStringLiteral("Sehr gut"), QStringLiteral("Profi")});
+    // The six rating classes, weakest first (texts 170 to 175); the stored rating is the index.
+    QStringList ratings;
+    for (int n = 170; n <= 175; ++n) ratings << fromCp1252(s_.lan.text(n));
+    cbWertung_->setItems(ratings);
     playerGrid->addWidget(cbWertung_, 0, 1, 1, 2);
     ppWertung_ = new QWidget(gbSpieler);
     ppWertung_->setObjectName(QStringLiteral("ppWertung"));

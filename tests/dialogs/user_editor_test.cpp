@@ -192,6 +192,11 @@ TEST_F(UserEditor, AStoredRatingBeyondTheListIsKeptAndMoneyFollowsTheLanguage) {
         ASSERT_TRUE(dlg->LoadContact(id));
         const QString won = dlg->findChild<QLabel*>("lMoneyOutValue")->text();
         EXPECT_EQ(won, language == 0 ? QString::fromUtf8("1234,50 €") : QString::fromUtf8("€1234.50")) << language;
+        // The sexes and rating classes in the operator's language too.
+        EXPECT_EQ(list(*dlg, "cbGeschlecht")->items().first(),
+                  language == 0 ? QString::fromUtf8("Männlich") : QStringLiteral("Male"));
+        EXPECT_EQ(list(*dlg, "cbWertung")->items().last(),
+                  language == 0 ? QStringLiteral("Profi") : QStringLiteral("Professional"));
         field(*dlg, "edOrt")->setText("Graz");
         ASSERT_EQ(dlg->SaveContact(id), id);
         EXPECT_EQ(row(id)->statistics.dwWertung, 7) << "kept as stored";
