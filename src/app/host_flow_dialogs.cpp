@@ -13,6 +13,12 @@ bool HostFlowDialogs::AskYesNo(const std::string& caption, const std::string& me
     return host_.Question(caption, message, description, kButtonsYesNo, static_cast<int>(MessageIcon::Question)) == mr::Yes;
 }
 
+bool HostFlowDialogs::AskYesNoDefaultNo(const std::string& caption, const std::string& message,
+                                        const std::string& description) {
+    return host_.Question(caption, message, description, kButtonsYesNo | kNoIsDefault,
+                          static_cast<int>(MessageIcon::Question)) == mr::Yes;
+}
+
 void HostFlowDialogs::Message(const std::string& caption, const std::string& message, const std::string& description) {
     host_.Message(caption, message, description);
 }

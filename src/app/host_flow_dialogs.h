@@ -12,6 +12,8 @@ public:
 
     bool PromptPassword(const std::string& prompt, std::string& entered) override;
     bool AskYesNo(const std::string& caption, const std::string& message, const std::string& description) override;
+    bool AskYesNoDefaultNo(const std::string& caption, const std::string& message,
+                           const std::string& description) override;
     void Message(const std::string& caption, const std::string& message, const std::string& description) override;
 
 private:

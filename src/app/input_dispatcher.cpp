@@ -335,8 +335,9 @@ void InputDispatcher::SettingsFlow() {
 
 void InputDispatcher::CloseFlow() {
     if (!CheckPassword(4, 8)) return;
-    // Results that cannot be written are lost with the program: the operator decides.
-    if (!d_.SaveState(false) && !dialogs_.AskYesNo(d_.lan.text(2), d_.lan.text(124), "")) return;
+    // Results that cannot be written are lost with the program: the operator decides, and a
+    // stray Enter keeps the program running.
+    if (!d_.SaveState(false) && !dialogs_.AskYesNoDefaultNo(d_.lan.text(2), d_.lan.text(124), "")) return;
     if (!saveSettings(d_.settings, d_.folders.settingsFile()))
         dialogs_.Message(d_.lan.text(131), formatText(d_.lan.text(129), {d_.folders.settingsFile(), std::strerror(errno)}));
     if (hooks_.close) hooks_.close();

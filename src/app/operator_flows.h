@@ -18,6 +18,11 @@ public:
     virtual bool PromptPassword(const std::string& prompt, std::string& entered) = 0;
     // A yes/no question; true for Yes.
     virtual bool AskYesNo(const std::string& caption, const std::string& message, const std::string& description) = 0;
+    // A yes/no question whose Yes throws something away: No answers Enter. True for Yes.
+    virtual bool AskYesNoDefaultNo(const std::string& caption, const std::string& message,
+                                   const std::string& description) {
+        return AskYesNo(caption, message, description);
+    }
     // A message with an OK button.
     virtual void Message(const std::string& caption, const std::string& message, const std::string& description = {}) = 0;
 };

@@ -135,6 +135,7 @@ void TfrmMessage::setButtons(int buttonSet) {
     if ((buttonSet & ((1 << kButtonKinds) - 1)) == 0)
         buttonSet = buttonBit(MessageButton::OK);
 
+    const bool noIsDefault = (buttonSet & kNoIsDefault) != 0;
     auto* layout = static_cast<QHBoxLayout*>(buttonRow_->layout());
     for (int bit = 0; bit < kButtonKinds; ++bit) {
         if ((buttonSet & (1 << bit)) == 0)
@@ -146,7 +147,8 @@ void TfrmMessage::setButtons(int buttonSet) {
         button->setAutoDefault(false);
         const int result = messageButtonResult(kind);
         connect(button, &QPushButton::clicked, this, [this, result] { done(result); });
-        if (isDefaultRole(kind) && !defaultButton_) {
+        const bool isDefault = noIsDefault ? kind == MessageButton::No : isDefaultRole(kind);
+        if (isDefault && !defaultButton_) {
             defaultButton_ = button;
             button->setDefault(true);
         }

@@ -36,6 +36,9 @@ constexpr int YesToAll = 10;
 
 constexpr int kButtonsYesNo = buttonBit(MessageButton::Yes) | buttonBit(MessageButton::No);        // 3
 constexpr int kButtonsYesAbort = buttonBit(MessageButton::Yes) | buttonBit(MessageButton::Abort);  // 17
+// A flag of a button set: No, not Yes, has the focus and answers Enter, for a question whose
+// Yes throws something away (a stray Enter must keep it).
+constexpr int kNoIsDefault = 1 << 16;
 
 // Icon kinds: 0 warning, 1 error, 2 information, 3 question, 4 the program's own icon.
 enum class MessageIcon { Warning = 0, Error = 1, Information = 2, Question = 3, Own = 4 };
@@ -46,7 +49,8 @@ const char* messageButtonCaption(MessageButton kind, int languageIndex);
 int messageButtonResult(MessageButton kind);
 
 // The program's message and question box: caption, a bold message line, a description,
-// an icon and a row of large buttons. Yes and OK answer Enter, No and Abort answer Esc;
+// an icon and a row of large buttons. Yes and OK answer Enter (No with kNoIsDefault), No and
+// Abort answer Esc;
 // closing the box any other way answers 2. Buttons are named "btnYes", "btnNo", "btnOK",
 // "btnCancel", "btnAbort", "btnRetry", "btnIgnore", "btnAll", "btnNoToAll", "btnYesToAll",
 // "btnHelp"; the labels "lCaption", "lMessage", "lDescription" and "imgIcon".

@@ -28,10 +28,15 @@ public:
         questions.push_back(message);
         return answer;
     }
+    bool AskYesNoDefaultNo(const std::string& caption, const std::string& message,
+                           const std::string& description) override {
+        defaultNo.push_back(message);
+        return AskYesNo(caption, message, description);
+    }
     void Message(const std::string&, const std::string& message, const std::string&) override {
         messages.push_back(message);
     }
-    std::vector<std::string> messages, questions;
+    std::vector<std::string> messages, questions, defaultNo;
     bool answer = false;
 };
 
@@ -246,9 +251,11 @@ TEST_F(FailurePaths, AFolderThatCannotBeWrittenIsReportedAndClosingAsksFirst) {
     for (auto& round : tournament()->FRounds)
         for (auto& g : round->Games) results += g->State == gsFinished && g->Winner ? 1 : 0;
     EXPECT_GE(results, 1);
-    // Closing asks before the results are thrown away; No keeps the program.
+    // Closing asks before the results are thrown away, with No as the answer to Enter; No
+    // keeps the program.
     input->CloseFlow();
     EXPECT_EQ(dialogs.questions, std::vector<std::string>{data->lan.text(124)});
+    EXPECT_EQ(dialogs.defaultNo, dialogs.questions);
     EXPECT_FALSE(closed);
     dialogs.answer = true;
     input->CloseFlow();

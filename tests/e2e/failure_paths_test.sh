@@ -233,14 +233,26 @@ if window=$(main_window "$pid"); then
   else
     fail "unsaved results: Esc closed without asking"
   fi
-  # Yes: it ends (after saying that the settings could not be saved either).
+  # Enter answers No here: a stray Enter must not throw the results away.
   if kill -0 "$pid" 2>/dev/null; then
     if ask_close; then
       key "$box" Return
+      sleep 0.5
+      kill -0 "$pid" 2>/dev/null || fail "unsaved results: Enter on the close question closed the program"
+    else
+      fail "unsaved results: no question on the second Esc"
+    fi
+  fi
+  # Yes (the focus moved from No to Yes, then pressed): it ends, after saying that the
+  # settings could not be saved either.
+  if kill -0 "$pid" 2>/dev/null; then
+    if ask_close; then
+      key "$box" shift+Tab
+      key "$box" space
       for n in 1 2 3; do box=$(message_box "$pid" 10) && { screenshot "after_yes_$n"; key "$box" Return; }; done
       if ended "$pid"; then pid=""; else fail "unsaved results: answering Yes did not close the program"; fi
     else
-      fail "unsaved results: no question on the second Esc"
+      fail "unsaved results: no question on the third Esc"
     fi
   fi
 else

@@ -81,6 +81,7 @@ TEST(MessageBox, EnterAndEscFollowTheButtonRoles) {
     const Row rows[] = {
         {kButtonsYesAbort, mr::Yes, mr::Abort},
         {kButtonsYesNo, mr::Yes, mr::No},
+        {kButtonsYesNo | kNoIsDefault, mr::No, mr::No},  // a question whose Yes loses something
         {buttonBit(MessageButton::OK), mr::OK, mr::Cancel},  // no cancel button: closed
         {buttonBit(MessageButton::OK) | buttonBit(MessageButton::Cancel), mr::OK, mr::Cancel},
         {buttonBit(MessageButton::Retry) | buttonBit(MessageButton::Ignore), -1, mr::Cancel},  // no default
