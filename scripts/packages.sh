@@ -6,7 +6,7 @@ RIZAZIVE_PACKAGES=(
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libxkbcommon-dev libvulkan-dev
   libgl-dev libglx-mesa0 libgl1-mesa-dri
   xvfb xauth xdotool fonts-dejavu-core imagemagick
-  qt6-multimedia-dev qt6-httpserver-dev qt6-websockets-dev libqrencode-dev pkgconf
+  qt6-multimedia-dev qt6-websockets-dev libqrencode-dev pkgconf
   chromium-headless-shell desktop-file-utils dpkg-dev file
 )
 

@@ -177,8 +177,10 @@ void LiveServerWorker::Forget(QTcpSocket* socket) {
 void LiveServerWorker::Drop(QTcpSocket* socket) {
     socket->disconnect(this);
     Forget(socket);
+    // Counted after the stream is let go (a reader of the counters never sees both) and before
+    // the connection is cut (a client that sees its end finds the drop counted).
+    ++counters_.dropped;
     socket->abort();
-    ++counters_.dropped;  // after the stream is let go, so a reader of the counters never sees both
 }
 
 void LiveServerWorker::Sweep() {
