@@ -8,13 +8,8 @@ program=$1
 admin=$2
 system=$3
 shots=${4:-}
-work=$(mktemp -d)
+source "$(dirname "$0")/common.sh"
 chmod 755 "$work"  # the unprivileged run below works in a folder in here
-pid=""
-cleanup() { [ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$work"; }
-trap cleanup EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 # German texts throughout: no per-user store chooses another language.
 export HOME=$work/home
 unset XDG_CONFIG_HOME

@@ -15,12 +15,7 @@ if [ -z "${DISPLAY:-}" ]; then
   exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$program" "$system" "$out"
 fi
 export LIBGL_ALWAYS_SOFTWARE=1 ASAN_OPTIONS=detect_leaks=0
-work=$(mktemp -d)
-pid=""
-cleanup() { [ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$work"; }
-trap cleanup EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+source "$(dirname "$0")/common.sh"
 
 press() { xdotool mousemove "$1" "$2" click 1; sleep "${3:-0.6}"; }
 longpress() { xdotool mousemove "$1" "$2" mousedown 1; sleep 1.5; xdotool mouseup 1; sleep 1; }

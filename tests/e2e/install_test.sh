@@ -6,13 +6,8 @@
 #   install_test.sh BUILD_FOLDER
 set -u
 build=$1
-work=$(mktemp -d)
+source "$(dirname "$0")/common.sh"
 chmod 755 "$work"  # the unprivileged user below reads the installed folder in here
-pid=""
-cleanup() { [ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$work"; }
-trap cleanup EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 unset XDG_DATA_HOME XDG_CONFIG_HOME RIZAZIVE_HOME
 
 # What every installed program folder holds.

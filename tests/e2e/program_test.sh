@@ -5,12 +5,7 @@ set -u
 program=$1
 admin=$2
 system=$3
-work=$(mktemp -d)
-pid=""
-cleanup() { [ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$work"; }
-trap cleanup EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+source "$(dirname "$0")/common.sh"
 
 # A portable program folder: the executable beside system/ with a tournament in the state file.
 mkdir -p "$work/system/var" "$work/database" "$work/files"

@@ -8,12 +8,7 @@ set -u
 program=$1
 admin=$2
 system=$3
-work=$(mktemp -d)
-pid=""
-cleanup() { [ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$work"; }
-trap cleanup EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+source "$(dirname "$0")/common.sh"
 # German texts throughout: no per-user store chooses another language.
 export HOME=$work/home
 unset XDG_CONFIG_HOME
