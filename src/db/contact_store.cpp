@@ -6,7 +6,9 @@ namespace rz {
 
 namespace {
 
-constexpr std::size_t kName = 32, kSex = 1, kContact = 32, kAddress = 64, kPostCode = 16, kTown = 64, kCountry = 32;
+constexpr std::size_t kName = ContactTextWidths::name, kSex = 1, kContact = ContactTextWidths::contact,
+                      kAddress = ContactTextWidths::address, kPostCode = ContactTextWidths::postCode,
+                      kTown = ContactTextWidths::town, kCountry = ContactTextWidths::country;
 
 constexpr const char* kColumns =
     "idIndex, strVorname, strNachname, strNick, dateGeburt, strGeschlecht, strTelefon, strMobil, strMail, strWeb, "

@@ -19,6 +19,17 @@ struct ContactPictures {
 
 enum class BrowseStep { First, Prior, Next, Last };
 
+// The most characters each text of a contact keeps (Windows-1252, one byte each): the editor's
+// fields hold no more, so what the operator sees is what is stored.
+struct ContactTextWidths {
+    static constexpr int name = 32;      // first name, surname, nickname
+    static constexpr int contact = 32;   // telephone, mobile, e-mail, web
+    static constexpr int address = 64;
+    static constexpr int postCode = 16;
+    static constexpr int town = 64;
+    static constexpr int country = 32;
+};
+
 // The contact table ("tblUser" of the contact database) and its lookup columns. Operations
 // that also touch the statistics table do so through the StatisticsStore they are given,
 // inside one transaction. Failures return false with the reason in Databases::lastError().

@@ -3,7 +3,7 @@
 namespace rz {
 
 namespace {
-constexpr std::size_t kNameBytes = 32;
+constexpr std::size_t kNameBytes = DeviceStore::kNameLength;
 }
 
 bool DeviceStore::readMachines(std::vector<DeviceRecord>& out) {

@@ -11,6 +11,9 @@ namespace rz {
 // reason in Databases::lastError().
 class DeviceStore {
 public:
+    // The most characters a machine's name keeps (Windows-1252, one byte each).
+    static constexpr int kNameLength = 32;
+
     explicit DeviceStore(Databases& databases) : dbs_(databases) {}
 
     bool readMachines(std::vector<DeviceRecord>& out);

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -62,8 +63,17 @@ TfrmUser::TfrmUser(TfrmUserServices services, QWidget* parent)
     setWindowTitle(QStringLiteral("Kontakt"));
 
     const ThemeMetrics& metrics = CurrentThemeMetrics();
+    // Each field holds at most what its column keeps, so a longer text typed on the keyboard is
+    // cut where the operator sees it rather than later in the database.
     const auto makeField = [this](Field f, const char* name, QWidget* owner) {
+        static constexpr int kWidths[] = {ContactTextWidths::name,    ContactTextWidths::name,
+                                          ContactTextWidths::name,    ContactTextWidths::contact,
+                                          ContactTextWidths::contact, ContactTextWidths::contact,
+                                          ContactTextWidths::contact, ContactTextWidths::address,
+                                          ContactTextWidths::postCode, ContactTextWidths::town};
+        static_assert(std::size(kWidths) == Ort + 1, "a width for every field");
         auto* edit = new QLineEdit(owner);
+        edit->setMaxLength(kWidths[f]);
         edit->setObjectName(QString::fromLatin1(name));
         edit->setReadOnly(true);
         edit->installEventFilter(this);
@@ -301,6 +311,7 @@ void TfrmUser::countryPicked(int index) {
     }
     std::string country = s_.lan.text(91);
     if (s_.host.TextPrompt(s_.lan.text(94), country, false) == 1 && !country.empty()) {
+        country.resize(std::min(country.size(), static_cast<std::size_t>(ContactTextWidths::country)));
         cbLand_->insertItem(0, fromCp1252(country));
         cbLand_->setCurrentIndex(0);
     } else {

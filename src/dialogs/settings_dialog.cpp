@@ -170,6 +170,7 @@ QWidget* TfrmSettings::buildDevicesPage() {
     grid->addWidget(makeLabel("lName", "Bezeichnung:", gbDevice_), 0, 0);
     edName_ = new QLineEdit(gbDevice_);
     edName_->setObjectName(QStringLiteral("edName"));
+    edName_->setMaxLength(DeviceStore::kNameLength);  // what the machine table keeps
     edName_->setReadOnly(true);
     edName_->installEventFilter(this);
     grid->addWidget(edName_, 0, 1);

@@ -110,6 +110,10 @@ TEST_F(SettingsDialogTest, MachineColoursAndNamesStayWithTheirMachine) {
     EXPECT_EQ(get<QListWidget>(*d, "lbDevices")->item(0)->text(), "Links");
     select(*d, 1);
     EXPECT_EQ(TfrmSettings::PanelColour(get<QPushButton>(*d, "pnlbgColor")), 0x00FF00u);
+    // A name longer than the machine table keeps is cut where it is typed, not in the table.
+    host_.answerText(1, std::string(40, 'M'));
+    d->edNameClick();
+    EXPECT_EQ(get<QListWidget>(*d, "lbDevices")->item(1)->text(), QString(32, 'M'));
     select(*d, 0);
     EXPECT_EQ(TfrmSettings::PanelColour(get<QPushButton>(*d, "pnlbgColor")), 0xFF0000u);
     d->btnOKClick();
@@ -118,6 +122,8 @@ TEST_F(SettingsDialogTest, MachineColoursAndNamesStayWithTheirMachine) {
     EXPECT_EQ(rows[0].strName, "Links");
     EXPECT_EQ(rows[0].dwBgColor, 0xFF0000u);  // blue, red in the low byte
     EXPECT_EQ(rows[1].dwBgColor, 0x00FF00u);
+    EXPECT_EQ(rows[1].strName, std::string(32, 'M'));
+    EXPECT_EQ(d->Machines()[1].strName, rows[1].strName) << "the running program gets what is stored";
 }
 
 TEST_F(SettingsDialogTest, DeletingThenCancellingKeepsTheRow) {

@@ -18,6 +18,7 @@
 #include "dialogs/small_touch_list.h"
 #include "dialogs/contact_editor.h"
 #include "dialogs/photo_dialog.h"
+#include "host/qt_text.h"
 #include "host/scripted_dialog_host.h"
 #include "lang/zv_lan.h"
 #include "settings/game_data.h"
@@ -244,6 +245,41 @@ TEST_F(UserEditor, NewCountryComesFirstAndIsListedNextTime) {
     auto next = editor();
     EXPECT_TRUE(list(*next, "cbLand")->items().contains("Italien"));
     EXPECT_EQ(list(*next, "cbLand")->count(), 5);
+}
+
+TEST_F(UserEditor, TextsLongerThanTheDatabaseKeepsAreCutWhereTheOperatorSeesThem) {
+    struct Case {
+        const char* field;
+        int width;
+        std::string ContactRecord::*stored;
+    };
+    const Case cases[] = {
+        {"edVorname", 32, &ContactRecord::strVorname}, {"edNachname", 32, &ContactRecord::strNachname},
+        {"edNick", 32, &ContactRecord::strNick},       {"edMail", 32, &ContactRecord::strMail},
+        {"edAdresse", 64, &ContactRecord::strAdresse}, {"edPLZ", 16, &ContactRecord::strPLZ},
+        {"edOrt", 64, &ContactRecord::strOrt},
+    };
+    auto dlg = editor();
+    // Typed on the keyboard: 70 characters, umlauts among them (one byte each in the database).
+    std::string typed;
+    for (int i = 0; i < 70; ++i) typed += (i % 7 == 3) ? '\xE4' : static_cast<char>('a' + i % 26);
+    for (const Case& c : cases) {
+        host.answerText(1, typed);
+        QTest::mouseClick(field(*dlg, c.field), Qt::LeftButton);
+        EXPECT_EQ(field(*dlg, c.field)->text().size(), c.width) << c.field;
+    }
+    // A new country is cut the same way.
+    TouchPickList* land = list(*dlg, "cbLand");
+    host.answerText(1, typed);
+    land->pick(land->count() - 1);
+    EXPECT_EQ(land->currentText().size(), ContactTextWidths::country);
+    const int id = dlg->SaveContact(-1);
+    ASSERT_GT(id, 0) << (host.calls().empty() ? "" : host.calls().back().message);
+    const std::optional<ContactRow> saved = row(id);
+    ASSERT_TRUE(saved);
+    for (const Case& c : cases)
+        EXPECT_EQ(saved->contact.*c.stored, toCp1252(field(*dlg, c.field)->text())) << "stored as shown: " << c.field;
+    EXPECT_EQ(saved->contact.strLand, toCp1252(land->currentText()));
 }
 
 TEST_F(UserEditor, AutomaticRatingFollowsTheStatisticsAndLocksTheList) {
