@@ -1,7 +1,7 @@
 // The live view under load, against the loopback address only: the real main window with its
 // frame loop draws three running double-knockout tournaments on four machines, and a result is
 // entered on a machine row every two seconds, first with nobody connected to the live view, then
-// with 200 clients connected (195 event streams and five request clients fetching /api/state 50
+// with 200 clients connected (190 event streams and ten request clients fetching /api/state 50
 // times a second together). It reports the frames drawn per second of both phases, and whether
 // every event stream received every published state (no update missed). Bounded: it stops by itself after the idle and load phases
 // (a watchdog ends it should anything hang).
@@ -42,7 +42,7 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kClients = 200;
-constexpr int kRequestClients = 5;  // each fetching /api/state ten times a second
+constexpr int kRequestClients = 10;  // each fetching /api/state five times a second
 constexpr int kStreams = kClients - kRequestClients;
 constexpr int kRequestsPerSecond = 50;
 
@@ -100,6 +100,8 @@ struct Request {
 struct ClientReport {
     std::vector<Stream> streams;
     long requestsSent = 0;
+    long requestsSkipped = 0;  // turns that found every request client still waiting for its answer
+    double requestSeconds = 0;  // from the first request turn (after the streams connected) to the end
     long answered200 = 0;
     long answeredOther = 0;
     long failed = 0;
@@ -135,12 +137,16 @@ void RunClients(int port, Clock::time_point until, const std::atomic<bool>& stop
     std::vector<Request> requests;
     const auto interval = std::chrono::microseconds(1000000 / kRequestsPerSecond);
     auto nextRequest = Clock::now();
+    const auto firstRequest = nextRequest;
     std::vector<char> buffer(1 << 16);
     while (Clock::now() < until && !stop.load()) {
-        // Each request client sends one every 100 ms in turn: 50 a second together.
+        // Each request client sends one every 200 ms in turn: 50 a second together.
         while (Clock::now() >= nextRequest) {
             nextRequest += interval;
-            if (static_cast<int>(requests.size()) >= kRequestClients) continue;  // all five busy: skipped, counted below
+            if (static_cast<int>(requests.size()) >= kRequestClients) {
+                ++report.requestsSkipped;  // every request client busy
+                continue;
+            }
             Request r;
             r.fd = ConnectLoopback(port);
             r.sent = Clock::now();
@@ -196,6 +202,7 @@ void RunClients(int port, Clock::time_point until, const std::atomic<bool>& stop
             it = requests.erase(it);
         }
     }
+    report.requestSeconds = std::chrono::duration<double>(Clock::now() - firstRequest).count();
     for (Request& r : requests) ::close(r.fd);
     // The streams are read to the end of what was sent, then closed.
     const auto drainUntil = Clock::now() + std::chrono::seconds(2);
@@ -331,10 +338,12 @@ int main(int argc, char** argv) {
         const auto until = Clock::now() + std::chrono::seconds(loadSeconds) + std::chrono::milliseconds(1500);
         std::thread clients(RunClients, port, until, std::cref(stop), std::ref(report));
         Run(1500);  // the streams connect
-        const int connected = counters.open.load();
         const std::uint64_t publishedBefore = counters.published.load();
         const int resultsBefore = results;
         const double loadFps = phase(loadSeconds);
+        // Counted once the load has run: the server accepts the streams while the frame loop
+        // draws, so a count taken early still misses some.
+        const int connected = counters.open.load();
         results -= resultsBefore;
         Run(1500);  // the last result reaches the streams
         const std::uint64_t published = counters.published.load();
@@ -360,13 +369,14 @@ int main(int argc, char** argv) {
         std::printf("live load on 127.0.0.1:%d, %d s without clients, %d s under load, a result every 2 s in both\n", port,
                     idleSeconds, loadSeconds);
         std::printf("  frames drawn per second: idle %.1f, under load %.1f (%+.1f %%)\n", idleFps, loadFps, change);
-        std::printf("  clients: %d event streams and %d request clients; %d connections open under load, refused %llu, dropped %llu\n",
+        std::printf("  clients: %d event streams and %d request clients; %d connections open at the end of the load, refused %llu, dropped %llu\n",
                     report.streamsOpened, kRequestClients,
                     connected, static_cast<unsigned long long>(counters.refused.load()),
                     static_cast<unsigned long long>(counters.dropped.load()));
-        std::printf("  requests: %ld sent (%.1f a second), %ld answered 200, %ld other, %ld failed; latency median %.1f ms, "
-                    "99th percentile %.1f ms\n",
-                    report.requestsSent, static_cast<double>(report.requestsSent) / (loadSeconds + 1.5), report.answered200,
+        std::printf("  requests: %ld sent (%.1f a second), %ld skipped (every request client busy), %ld answered 200, "
+                    "%ld other, %ld failed; latency median %.1f ms, 99th percentile %.1f ms\n",
+                    report.requestsSent, static_cast<double>(report.requestsSent) / std::max(report.requestSeconds, 1e-9),
+                    report.requestsSkipped, report.answered200,
                     report.answeredOther, report.failed, Median(report.latenciesMs), Percentile(report.latenciesMs, 0.99));
         std::printf("  results entered: %d; states published during the load: %llu; pushed events: %llu\n", results,
                     static_cast<unsigned long long>(published - publishedBefore),
