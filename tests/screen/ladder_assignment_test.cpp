@@ -12,8 +12,12 @@
 #include "app/challenge_dialogs.h"
 #include "app/ladder_assignment.h"
 #include "app/ladder_flows.h"
+#include "app/settings_flow.h"
 #include "../app/app_fixture.h"
 #include "dialogs/assign_dialog.h"
+#include "dialogs/settings_dialog.h"
+#include "dialogs/small_touch_list.h"
+#include "host/scripted_dialog_host.h"
 
 namespace rz::test {
 namespace {
@@ -127,6 +131,50 @@ TEST_F(LadderAssignment, CancelWritesNothingAndAnEmptyPyramidUnplacesEveryManOnl
     }));
     EXPECT_EQ(unplaced, 12);
     for (std::size_t i = 0; i < women.size(); ++i) EXPECT_EQ(rank(women[i]), static_cast<int>(i) + 1);
+}
+
+// The men's list enlarged from 10 to 15 places in the settings dialog and, before its OK, the
+// two men beyond the old list put on places 12 and 11: after OK they hold them (a rebuild with
+// the stored 10 places took them back the moment the assignment closed). Cancelled, the list
+// keeps its 10 places and their rule: places beyond them go.
+TEST_F(LadderAssignment, PlacesBeyondTheStoredSizeAssignedBeforeOkAreKept) {
+    for (const bool ok : {true, false}) {
+        SCOPED_TRACE(ok ? "OK" : "Abbrechen");
+        if (!ok) {  // a fresh venue (the first round's flows are gone with its scope)
+            TearDown();
+            SetUp();
+            men.clear();
+            women.clear();
+        }
+        Tdata& d = venue();
+        LadderFlows flows(d, challenges);
+        ASSERT_TRUE(flows.Build());
+        ASSERT_EQ(rank(men[10]), 0) << "beyond the ten places";
+        ScriptedDialogHost host;
+        SettingsFlow settings(d, host, [&] { return flows.Build(); });
+        const bool stored = settings.Run([&](QDialog& dialog) {
+            auto& s = static_cast<TfrmSettings&>(dialog);
+            s.findChild<TouchPickList*>("cbtmUserCount")->pick(1);  // 15 places
+            QTimer::singleShot(0, [&] {
+                auto* assign = qobject_cast<TfrmAssign*>(QApplication::activeModalWidget());
+                ASSERT_NE(assign, nullptr);
+                // Not the order a rebuild fills free places in (the weakest first).
+                emit assign->pyramid()->droppedFromList(men[11], 11);
+                emit assign->pyramid()->droppedFromList(men[10], 12);
+                assign->accept();
+            });
+            s.findChild<QPushButton*>("btntmAssign")->click();
+            if (!ok) return kModalAbort;
+            s.btnOKClick();
+            return s.result() == QDialog::Accepted ? kModalOK : kModalAbort;
+        });
+        EXPECT_EQ(stored, ok);
+        EXPECT_EQ(rank(men[11]), ok ? 11 : 0);
+        EXPECT_EQ(rank(men[10]), ok ? 12 : 0);
+        EXPECT_EQ(rank(men[9]), 10);
+        EXPECT_EQ(ladder().size(), ok ? 12u : 10u);
+        if (ok) EXPECT_EQ(ladder().back(), men[10]);
+    }
 }
 
 }  // namespace
