@@ -87,6 +87,13 @@ void Tdata::LoadSavedState() {
     // saved (a save keeps only the files of the ended tournaments the engine holds).
     std::vector<std::string> keptEnded;
     EndedTournaments(folders.var).Restore(*engine, clock->now(), keptEnded);
+    // Running tournaments from a state file written before run stamps get theirs now and on
+    // disk at once: their endings are then recorded against a second booking, and each one,
+    // once ended, is kept in a file of its own (without a stamp they would all share one).
+    bool stamped = false;
+    for (const auto& t : engine->FGames)
+        if (t->FRunning) stamped = t->EnsureRunStamp() || stamped;
+    if (stamped && !damaged) SaveState();
     if (damaged) {
         // Whatever could be read runs on; the file itself is kept for support before the
         // next save writes over it, and the readable tournaments are written at once.

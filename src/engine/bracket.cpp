@@ -80,6 +80,12 @@ void TGame::BuildBracket() {
     FRunStamp = NewRunStamp();
 }
 
+bool TGame::EnsureRunStamp() {
+    if (FRunStamp != 0) return false;
+    FRunStamp = NewRunStamp();
+    return true;
+}
+
 void TGame::BuildSingle(int n) {
     RandomSource& random = FOwner->random();
     int number = 1, slot = 0, r = 1;

@@ -43,6 +43,10 @@ public:
     // starting another tournament never draws it again.
     bool FBuilt = false;
 
+    // Gives a tournament restored without a run stamp (from a state file written before there
+    // were stamps) one of its own, so its ending is recorded like any other; true when it did.
+    bool EnsureRunStamp();
+
     // Bracket construction and layout.
     void BuildBracket();
     void DrawLots();

@@ -448,6 +448,45 @@ TEST_P(RestoredEnding, ComesBackWithItsStandingsAndIsCorrectedThere) {
 
 INSTANTIATE_TEST_SUITE_P(SingleAndDouble, RestoredEnding, ::testing::Bool());
 
+// A running tournament from a state file written before run stamps gets a stamp of its own at
+// the start, on disk at once: its ending entered again after a crash is booked once, and the
+// ended tournament is kept under its own stamp (stampless ones would share one file).
+TEST_F(RestoredEnding, AStateFileFromBeforeRunStampsGivesItsTournamentAStampOfItsOwn) {
+    playToTheFinal();
+    data->engine->Game(0)->FRunStamp = 0;
+    data->SaveState();
+    data.reset();
+    start();
+    const std::uint64_t stamp = data->engine->Game(0)->FRunStamp;
+    EXPECT_NE(stamp, 0u);
+    const std::string beforeTheFinal = stateBytes();
+    data.reset();
+    start();
+    EXPECT_EQ(data->engine->Game(0)->FRunStamp, stamp) << "written at the first start";
+
+    // The final entered, then the state file as a crash before its rewrite leaves it.
+    const auto enterTheFinal = [&] {
+        TAutomatItem2& m = data->engine->Automaten()[0];
+        if (!m.FActiveGame) m.AdvanceGame();
+        ASSERT_TRUE(m.FActiveGame && m.FActiveGame->Final);
+        final = m.FActiveGame;
+        enterTheFinalWrong();
+    };
+    enterTheFinal();
+    const auto counts = countsOf(*final->Tournament);
+    expectBookedOnce(counts);
+    ASSERT_EQ(endedFiles().size(), 1u);
+    char suffix[32];
+    std::snprintf(suffix, sizeof suffix, ".%016llx.ended", static_cast<unsigned long long>(stamp));
+    EXPECT_TRUE(endedFiles().front().ends_with(suffix)) << endedFiles().front();
+    data.reset();
+    for (const std::string& f : endedFiles()) fs::remove(f);
+    ASSERT_TRUE(writeFileAtomically((folder / "system/var/rizazive.state").string(), beforeTheFinal));
+    start();
+    enterTheFinal();
+    expectBookedOnce(counts);
+}
+
 // No more than three tournaments at once: with three running ones the ended one waits on disk
 // and comes back at the first start with a free tab.
 TEST_F(RestoredEnding, WithoutAFreeTabItWaitsOnDiskForTheNextStart) {
