@@ -48,7 +48,7 @@ Tdata::Tdata(Options options)
     std::vector<MachineRecord> machines;
     if (options.machines) {
         machines = options.machines();
-        if (machines.empty()) machines.push_back({"Ger\xE4t 1", 0xFF0000, 0xFFFFFF});
+        if (machines.empty()) machines.push_back({MachineName(lan, 1), 0xFF0000, 0xFFFFFF});
     } else if (!OpenDatabases(machines)) {
         // The program cannot work without both databases: the caller shows the message and
         // ends in an orderly way. The engine still exists, so nothing below has to check.
@@ -152,7 +152,7 @@ bool Tdata::OpenDatabases(std::vector<MachineRecord>& machines) {
     };
     const std::string dartFile = folders.databaseFolder() + "dart.ABS";
     const std::string userFile = folders.databaseFolder() + "contacts.abs";
-    if (!databases.openDartDatabase(dartFile, clock->now())) return openProblem(dartFile, "Failed to load Dart database");
+    if (!databases.openDartDatabase(dartFile, clock->now(), MachineName(lan, 1))) return openProblem(dartFile, "Failed to load Dart database");
     if (!databases.openUserDatabase(userFile)) return openProblem(userFile, "Failed to load User database");
     statistics = std::make_unique<StatisticsStore>(databases);
     contacts = std::make_unique<ContactStore>(databases);

@@ -82,7 +82,7 @@ std::string toDbText(const std::string& cp1252, std::size_t maxBytes) {
 
 std::string fromDbText(const std::string& utf8) { return utf8ToCp1252(utf8); }
 
-bool Databases::openDartDatabase(const std::string& path, TDateTime now) {
+bool Databases::openDartDatabase(const std::string& path, TDateTime now, const std::string& defaultMachine) {
     close();
     problem_ = OpenProblem::None;
     if (!db_.open(path)) return openFailed("dart database", path, db_.lastError(), db_.lastCode());
@@ -102,7 +102,7 @@ bool Databases::openDartDatabase(const std::string& path, TDateTime now) {
         // after it, already says the tournament has ended.
         ok = quickCheck(db_, "main") && setWal(db_, "main") && db_.exec("PRAGMA main.synchronous=FULL") &&
              upgradeSchema("main", kDartSchemaVersion, &Databases::createDartSchema, &Databases::upgradeDartSchema) &&
-             insertDefaultMachine(now);
+             insertDefaultMachine(now, defaultMachine);
     }
     if (!ok) {
         openFailed("dart database", path, db_.lastError(), db_.lastCode());
@@ -324,7 +324,7 @@ bool countMachines(SqliteDb& db, std::int64_t& machines) {
 
 }  // namespace
 
-bool Databases::insertDefaultMachine(TDateTime now) {
+bool Databases::insertDefaultMachine(TDateTime now, const std::string& name) {
     // Counted first without the write lock: a start with machines writes nothing.
     std::int64_t machines = 0;
     if (!countMachines(db_, machines)) return false;
@@ -338,7 +338,7 @@ bool Databases::insertDefaultMachine(TDateTime now) {
                          "INSERT INTO main.tblDevice (strName, dwBgColor, dwTextColor, dateAdded, dateService) "
                          "VALUES (?1, ?2, ?3, ?4, ?4)");
         // Blue background, white text; colours hold red in the low byte.
-        insert.bindText(1, cp1252ToUtf8("Ger\xE4t 1")).bind(2, std::int64_t{0xFF0000}).bind(3, std::int64_t{0xFFFFFF});
+        insert.bindText(1, cp1252ToUtf8(name)).bind(2, std::int64_t{0xFF0000}).bind(3, std::int64_t{0xFFFFFF});
         insert.bind(4, now);
         if (!insert.run()) return false;
     }

@@ -34,10 +34,10 @@ public:
     static constexpr int kOpenWaitMs = 3000;
 
     // Opens (creating on first start) the dart database and brings its schema up to date;
-    // an empty machine table receives the default machine "Gerät 1" added at `now`.
-    // False with the reason (naming the file) in lastError() and its kind in lastProblem()
-    // on any failure; the caller shows "Failed to load Dart database".
-    bool openDartDatabase(const std::string& path, TDateTime now);
+    // an empty machine table receives the default machine `defaultMachine` (Windows-1252)
+    // added at `now`. False with the reason (naming the file) in lastError() and its kind in
+    // lastProblem() on any failure; the caller shows "Failed to load Dart database".
+    bool openDartDatabase(const std::string& path, TDateTime now, const std::string& defaultMachine = "Ger\xE4t 1");
     // Opens (creating on first start) the contact database beside an open dart database.
     // False with the reason in lastError() and lastProblem(); the caller shows
     // "Failed to load User database".
@@ -63,7 +63,7 @@ private:
     bool createDartSchema();
     bool upgradeDartSchema(int fromVersion);
     bool createContactsSchema();
-    bool insertDefaultMachine(TDateTime now);
+    bool insertDefaultMachine(TDateTime now, const std::string& name);
     // Records why opening `what` at `path` failed, from the failure's reason and result code.
     bool openFailed(const std::string& what, const std::string& path, const std::string& reason, int code);
 

@@ -490,7 +490,7 @@ void TfrmSettings::selectMachine(int row) {
 }
 
 void TfrmSettings::btnAddClick() {
-    std::string name = "Ger\xE4t " + std::to_string(machines_.size() + 1);
+    std::string name = MachineName(s_.lan, static_cast<int>(machines_.size()) + 1);
     if (s_.host.TextPrompt(toCp1252(findChild<QLabel*>(QStringLiteral("lName"))->text()), name, false) != 1) return;
     machines_.push_back(DeviceRecord{-1, name, 255, 0xFFFFFF, 0, 0});
     lbDevices_->addItem(fromCp1252(name));

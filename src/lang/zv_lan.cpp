@@ -58,6 +58,12 @@ std::string TzvLan::formatted(int n, std::initializer_list<TextArg> args) const 
     return formatText(text(n), args);
 }
 
+std::string MachineName(const TzvLan& lan, int number) {
+    constexpr int kMachineName = 176;
+    if (static_cast<std::size_t>(kMachineName) >= lan.textCount()) return "Ger\xE4t " + std::to_string(number);
+    return lan.formatted(kMachineName, {std::to_string(number)});
+}
+
 void TzvLan::translateDialog(DialogTranslationTarget& dialog) const {
     if (!loaded_) return;
     const IniSection* section = file_.section(dialog.componentName());

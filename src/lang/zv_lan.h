@@ -53,4 +53,8 @@ private:
     IniFile file_;
 };
 
+// The name a new machine gets, "Gerät 2" / "Machine 2" (text 176); German while the texts
+// lack it (no language file).
+std::string MachineName(const TzvLan& lan, int number);
+
 }  // namespace rz

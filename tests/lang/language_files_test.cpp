@@ -12,7 +12,7 @@
 namespace rz {
 namespace {
 
-constexpr int kTextCount = 176;
+constexpr int kTextCount = 177;
 const std::string kLanguageDir = RIZAZIVE_LANGUAGE_DIR;
 const char* const kFiles[] = {"rizazive.de", "rizazive.en"};
 
@@ -57,6 +57,7 @@ const std::map<int, std::vector<std::string>> kPlaceholders = {
     {161, {"%s"}}, // the live view's address
     {164, {"%s", "%s"}},  // address and port, reason
     {169, {"%s", "%s"}},  // tournament, reason
+    {176, {"%s"}},  // machine number
     {132, {"%s"}}, // money amount
     {134, {"%s"}}, // tournament winner
 };

@@ -194,7 +194,9 @@ TEST_P(SettingsOnScreen, AMachineAndARedBackgroundTakeEffectAtOnceAndAreStored) 
     hand_->stop();
     ASSERT_TRUE(filled);
     ASSERT_GE(prompts_.size(), 2u);
-    EXPECT_EQ(prompts_[1], "Ger\xE4t 2");
+    // New machines are named in the operator's language, the one of a fresh database too.
+    EXPECT_EQ(prompts_[1], GetParam() == 0 ? "Ger\xE4t 2" : "Machine 2");
+    EXPECT_EQ(d.engine->Automaten()[0].FName, GetParam() == 0 ? "Ger\xE4t 1" : "Machine 1");
     EXPECT_EQ(messages_, 0);
     EXPECT_EQ(assignments_, 1);
 
