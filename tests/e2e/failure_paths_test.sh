@@ -220,24 +220,18 @@ if window=$(main_window "$pid"); then
     done
     return 1
   }
-  if ask_close; then
-    screenshot close_anyway
-    key "$box" Escape
-    sleep 0.5
-    kill -0 "$pid" 2>/dev/null || fail "unsaved results: answering No closed the program"
-  else
-    fail "unsaved results: Esc closed without asking"
-  fi
-  # Enter answers No here: a stray Enter must not throw the results away.
-  if kill -0 "$pid" 2>/dev/null; then
+  # Esc and Enter both answer No here: a stray Enter must not throw the results away.
+  for answer in Escape Return; do
+    kill -0 "$pid" 2>/dev/null || break
     if ask_close; then
-      key "$box" Return
+      [ "$answer" = Escape ] && screenshot close_anyway
+      key "$box" "$answer"
       sleep 0.5
-      kill -0 "$pid" 2>/dev/null || fail "unsaved results: Enter on the close question closed the program"
+      kill -0 "$pid" 2>/dev/null || fail "unsaved results: $answer on the close question closed the program"
     else
-      fail "unsaved results: no question on the second Esc"
+      fail "unsaved results: Esc closed without asking (before $answer)"
     fi
-  fi
+  done
   # Yes (the focus moved from No to Yes, then pressed): it ends, after saying that the
   # settings could not be saved either.
   if kill -0 "$pid" 2>/dev/null; then
@@ -247,7 +241,7 @@ if window=$(main_window "$pid"); then
       for n in 1 2 3; do box=$(message_box "$pid" 10) && { screenshot "after_yes_$n"; key "$box" Return; }; done
       if ended "$pid"; then pid=""; else fail "unsaved results: answering Yes did not close the program"; fi
     else
-      fail "unsaved results: no question on the third Esc"
+      fail "unsaved results: no question on the last Esc"
     fi
   fi
 else
