@@ -8,7 +8,6 @@
 #include "app/ladder_assignment.h"
 #include "app/tdata.h"
 #include "db/device_store.h"
-#include "engine/best_of.h"
 #include "dialogs/settings_dialog.h"
 #include "host/dialog_host.h"
 #include "host/qt_text.h"
@@ -35,20 +34,14 @@ bool SettingsFlow::Run(const ModalRunner& runner) {
         }
         return {};
     };
-    // "Zuweisen": the assignment of places; it tells the operator itself when it fails, and
-    // the ladders show the new places at once. When the dialog's size for that list is not the
-    // stored one yet, a rebuild now would take back every place beyond the stored size, so the
-    // ladders are rebuilt when the dialog closes: with the size OK stores, or with the old size
-    // (and its rule for places beyond it) when the dialog is cancelled.
-    bool assignedAhead = false;
-    auto assign = [this, &assignedAhead](const char* sex, int places) {
-        const TTopListSettings& list = sex[0] == 'm' ? d_.settings.TopMale : d_.settings.TopFemale;
-        if (TBestOf::ListSize(list.Count) == places) {
-            AssignLadderPlaces(d_, sex, places, rebuildBestOf_);
-        } else {
-            AssignLadderPlaces(d_, sex, places, {});
-            assignedAhead = true;
-        }
+    // "Zuweisen": the assignment of places; it tells the operator itself when it fails. The
+    // ladders are rebuilt when the dialog closes, with the size OK stores (or the old size when
+    // it is cancelled): a rebuild now, with the stored size, would take back every place beyond
+    // it. The ladders behind the dialog show the new places once it closes.
+    bool assigned = false;
+    auto assign = [this, &assigned](const char* sex, int places) {
+        AssignLadderPlaces(d_, sex, places, {});
+        assigned = true;
     };
     TfrmSettingsServices services{d_.lan,      host_,  d_.settings, d_.databases, *d_.clock, before, d_.folders.filesFolder(),
                                   machineInUse, assign, {},          BuiltProgramVersion(), runner};
@@ -58,7 +51,7 @@ bool SettingsFlow::Run(const ModalRunner& runner) {
     services.languageIndex = d_.languageIndex;
     TfrmSettings dialog(std::move(services));
     if (runner(dialog) != kModalOK) {
-        if (assignedAhead && rebuildBestOf_) rebuildBestOf_();
+        if (assigned && rebuildBestOf_) rebuildBestOf_();
         return false;
     }
 
