@@ -1,7 +1,7 @@
 // The real program with the live view on, opened in a headless Chromium: a result touched on the
 // machine row reaches the open page, the search finds a player's next match, and the page is
-// pictured as a phone (360 x 740) and as a big screen (1920 x 1080) under /tmp/shots-web. With
-// the live view off, the program listens on no port.
+// pictured as a phone (360 x 740) and as a big screen (1920 x 1080) in the build folder's
+// screenshots/live. With the live view off, the program listens on no port.
 
 #include <gtest/gtest.h>
 
@@ -33,7 +33,7 @@
 namespace rz::test {
 namespace {
 
-const QString kShots = QStringLiteral("/tmp/shots-web");
+const QString kShots = QDir(QStringLiteral(RIZAZIVE_BUILD_DIR)).filePath(QStringLiteral("screenshots/live"));
 
 quint16 FreePort() {
     QTcpServer probe;
