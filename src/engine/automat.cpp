@@ -82,14 +82,6 @@ bool TAutomatItem2::RecordWinner(int side, bool played) {
     }
     if (loser) ++loser->Losses;
 
-    if (g->Final) {
-        t.FRunning = false;
-        t.FWinner = winner;
-        t.RankPlayers();
-        t.ShowStandings();
-        if (FOwner->OnGameEnd) FOwner->OnGameEnd(*this, t.FIndex);
-        return true;
-    }
     auto moveOn = [](PGameItem next, PPlayerItem p) {
         if (!next || !p) return;
         if (!next->Player1)
@@ -99,7 +91,20 @@ bool TAutomatItem2::RecordWinner(int side, bool played) {
     };
     moveOn(g->NextGame, winner);
     moveOn(g->LoserGame, loser);
+    EndIfDecided(t);
     return true;
+}
+
+void TAutomatItem2::EndIfDecided(TGame& t) {
+    // The final's result alone does not end a tournament whose third-place match is still to
+    // be played: the final keeps its result, and the standings and the game end wait for the
+    // last match that decides a place, in whichever order they are entered.
+    if (!t.FRunning || !t.PlacesDecided()) return;
+    t.FRunning = false;
+    t.FWinner = t.FinalWinner();
+    t.RankPlayers();
+    t.ShowStandings();
+    if (FOwner->OnGameEnd) FOwner->OnGameEnd(*this, t.FIndex);
 }
 
 PGameItem TAutomatItem2::FirstReadyGame() {
@@ -108,8 +113,7 @@ PGameItem TAutomatItem2::FirstReadyGame() {
         PGameItem g = FQueue[i];
         // Only a match whose feeders are all finished is ready; a machine passes over the
         // others and takes the next ready one, so no winner lands in a decided match.
-        // Matches of a decided tournament (a third-place match left over when the final was
-        // entered first) can no longer take a result, so no machine takes them.
+        // Matches of an ended tournament can no longer take a result, so no machine takes them.
         // A match whose player is playing on another machine (the same contact entered in two
         // tournaments) waits until that player is free.
         if (g->Visible && g->State == gsWaiting && g->isReady() && g->Tournament->FRunning &&
@@ -130,6 +134,8 @@ void TAutomatItem2::AdvanceGame() {
             PGameItem done = FActiveGame;
             TGame& t = *done->Tournament;
             TGame::MarkFinished(done);
+            // A match passed over without a result may be the last one a place waited for.
+            EndIfDecided(t);
             finished = true;
             previous = t.FIndex;
             if (TRoundItem* round = t.RoundAt(done->RoundIndex))

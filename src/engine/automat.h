@@ -45,13 +45,17 @@ public:
 
     // True when the queue holds a match this machine could start now.
     bool HasReadyGame();
-    // Drops every queued match of tournament `index` (and the active and title matches).
+    // Drops every queued match of tournament `index` (and the active and title matches); an
+    // active match of another tournament stays, its title too.
     void RemoveTournamentGames(int index);
     // Call after changing FQueue from outside.
     void QueueChanged() { FQueueDone = 0; }
 
 private:
     bool RecordWinner(int side, bool played);
+    // Ends tournament `t` (ranking, standings, OnGameEnd) once it runs and every match that
+    // decides a standings place has its result.
+    void EndIfDecided(TGame& t);
     void Take(PGameItem game);
     PGameItem FirstReadyGame();
     void TitleChanged(PGameItem item, std::uint8_t part);

@@ -84,14 +84,14 @@ bool TGame::FillByeSlot(int id, const std::string& name) {
             if (entry->ID != 0) continue;
             for (auto& g : round->Games) {
                 if (g->State == gsFinished || !holds(*g, entry)) continue;
-                // A bye entry may be shared by several open slots (a restored tournament keeps
-                // one bye entry for all of them); the late participant takes this one slot only.
-                int openSlots = 0;
+                // A bye entry may be shared by several slots (a restored tournament keeps one
+                // bye entry for all of them), decided matches included: renaming it would seat
+                // the late participant in a match decided without him, too. He takes this one
+                // open slot only, with an entry of his own.
+                int slots = 0;
                 for (auto& rr : FRounds)
-                    for (auto& other : rr->Games)
-                        if (other->State != gsFinished)
-                            openSlots += (other->Player1 == entry) + (other->Player2 == entry);
-                if (openSlots > 1) {
+                    for (auto& other : rr->Games) slots += (other->Player1 == entry) + (other->Player2 == entry);
+                if (slots > 1) {
                     PPlayerItem fresh = AddPlayer(id, name);
                     if (g->Player1 == entry)
                         g->Player1 = fresh;

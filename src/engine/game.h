@@ -69,6 +69,13 @@ public:
     bool HasPlayer(int id) const;
 
     // End of the tournament.
+    // True when the final has its winner and no match of the last round that could still
+    // decide a place is open (single knockout: the third-place match, in whichever order the
+    // two are entered). A last-round match that is ready but holds no participant decides
+    // nothing and is not waited for.
+    bool PlacesDecided() const;
+    // The final's winner; nil while the final has none.
+    PPlayerItem FinalWinner() const;
     void RankPlayers();
     void ShowStandings();
     // The players of standings places 1 to 4; nil where a place is not determined.

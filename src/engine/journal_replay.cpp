@@ -370,6 +370,11 @@ void Compare(const TGame& state, const TGame& replay, bool compareField, ReplayR
                        " in the state file, " + quote(nameOf(r->Winner)) + " beat " + quote(nameOf(r->Loser)) +
                        " by the journal");
         }
+    // The first loser takes the last place at the end; a restart must not lose him.
+    auto loser = [](PPlayerItem p) { return p ? quote(p->Name) : std::string("nobody"); };
+    if (loser(state.FFirstLoser) != loser(replay.FFirstLoser))
+        differ("the first loser is " + loser(state.FFirstLoser) + " in the state file, " + loser(replay.FFirstLoser) +
+               " by the journal");
     if (state.FPrizePool != replay.FPrizePool)
         differ("the prize pool is " + std::to_string(state.FPrizePool) + " in the state file, " +
                std::to_string(replay.FPrizePool) + " by the journal (1/10,000)");
@@ -491,8 +496,8 @@ bool ReplayJournal(const std::vector<JournalEntry>& journal, std::string_view st
         }
     }
 
-    // The state file keeps no winner per match (they are recovered from who moved on), so
-    // the rebuilt tournaments are compared as the state file would give them back.
+    // The rebuilt tournaments are compared as the state file would give them back (a file
+    // written before it kept the winner of each match has them recovered from who moved on).
     TRizaZive reread;
     for (int i = 0; i < machines; ++i) reread.AddAutomat("Ger\xE4t " + std::to_string(i + 1));
     if (!LoadStateFromBytes(reread, SaveStateToBytes(replay))) {

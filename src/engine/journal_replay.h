@@ -36,8 +36,8 @@ struct ReplayReport {
 // corrections, late entries, withdrawals and replacements are played in the journal's order.
 // The tournament's settings (system, forwarding, fees, machines, the bracket's links) come
 // from the state file. Compared with the state file: the field (entries in order), every
-// match's winner and loser, each entry's points, wins and losses, the prize pool and whether
-// the tournament runs. A tournament the journal started but neither ended nor deleted must be
+// match's winner and loser, each entry's points, wins and losses, the first loser, the prize
+// pool and whether the tournament runs. A tournament the journal started but neither ended nor deleted must be
 // in the state file. `machines` is the number of machines the state file's tournaments use.
 // False when the state file cannot be read.
 bool ReplayJournal(const std::vector<JournalEntry>& journal, std::string_view stateBytes, int machines,

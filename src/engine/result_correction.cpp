@@ -59,6 +59,24 @@ PGameItem blockerOnWay(PGameItem m, PPlayerItem p) {
     return decided(m) ? m : nullptr;
 }
 
+// Where `p`'s way from `m` leads: the first match on it not passed over for him (nil: out).
+PGameItem wayEnd(PGameItem m, PPlayerItem p) {
+    while (passedOverFor(m, p)) m = m->NextGame;
+    return m;
+}
+
+bool holds(const TGameItem& g, PPlayerItem p) { return g.Player1 == p || g.Player2 == p; }
+
+// True when `p` sits in `to` (when there is one) and in no other open match: the places the
+// result gave are as it left them.
+bool standsWhereSent(const TGame& t, PPlayerItem p, PGameItem to) {
+    if (to && !holds(*to, p)) return false;
+    for (const auto& round : t.FRounds)
+        for (const auto& g : round->Games)
+            if (g.get() != to && g->State != gsFinished && holds(*g, p)) return false;
+    return true;
+}
+
 // Puts `to` on the way `from` went from match `m`: in `m`, and through every match that was
 // passed over for `from`, which `to` now wins the same way (with the win and points a match
 // passed over against an empty side gives).
@@ -82,11 +100,13 @@ void moveOnWay(TGame& t, PGameItem m, PPlayerItem from, PPlayerItem to) {
 }  // namespace
 
 CorrectionCheck CheckCorrection(const TGame& t, const TGameItem& game) {
-    (void)t;
     if (game.State != gsFinished || !game.Winner) return {CorrectionStatus::NotFinished, nullptr};
     if (!real(game.Winner) || !real(game.Loser)) return {CorrectionStatus::NotAPair, nullptr};
     if (PGameItem b = blockerOnWay(game.NextGame, game.Winner)) return {CorrectionStatus::Blocked, b};
     if (PGameItem b = blockerOnWay(game.LoserGame, game.Loser)) return {CorrectionStatus::Blocked, b};
+    if (!standsWhereSent(t, game.Winner, wayEnd(game.NextGame, game.Winner)) ||
+        !standsWhereSent(t, game.Loser, wayEnd(game.LoserGame, game.Loser)))
+        return {CorrectionStatus::SidesChanged, nullptr};
     return {CorrectionStatus::Allowed, nullptr};
 }
 

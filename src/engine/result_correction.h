@@ -12,6 +12,11 @@ enum class CorrectionStatus {
     NotFinished,  // the match has no result yet
     NotAPair,     // one side is a bye (a bye never wins), so there is nothing to swap
     Blocked,      // a match the winner or the loser moved on to is running or finished
+    // A side no longer stands where the result sent it: a late entry or a withdrawal after
+    // the result changed the places (a late participant seated in the decided match itself,
+    // or in the place its winner or loser had moved on to), so a swap would seat a player
+    // twice or not at all.
+    SidesChanged,
 };
 
 struct CorrectionCheck {
@@ -34,7 +39,9 @@ struct Correction {
 // Whether match `game` of `t` may have its result swapped: it is finished between two
 // participants, and neither the match its winner moved on to nor the match its loser moved on
 // to is running or finished. A match the machine passed over for the player (its other side a
-// bye or empty, so no game was played) does not block: the way goes on through it.
+// bye or empty, so no game was played) does not block: the way goes on through it. Each side
+// must still stand where the result sent it (in the open match it moved on to, or out) and in
+// no other open match.
 CorrectionCheck CheckCorrection(const TGame& t, const TGameItem& game);
 
 // Swaps the winner and loser of match `number`: the new winner takes the old winner's place

@@ -14,6 +14,23 @@ bool determined(PPlayerItem p) { return p && p->ID != 0; }
 
 }  // namespace
 
+PPlayerItem TGame::FinalWinner() const {
+    for (auto r = FRounds.rbegin(); r != FRounds.rend(); ++r)
+        for (auto& g : (*r)->Games)
+            if (g->Final) return g->State == gsFinished ? g->Winner : nullptr;
+    return nullptr;
+}
+
+bool TGame::PlacesDecided() const {
+    if (FRounds.empty() || !FinalWinner()) return false;
+    for (auto& g : FRounds.back()->Games) {
+        if (g->State == gsFinished || g->Final) continue;
+        const bool someone = determined(g->Player1) || determined(g->Player2);
+        if (!g->isReady() || someone) return false;
+    }
+    return true;
+}
+
 std::array<PPlayerItem, 4> TGame::StandingsPlayers() const {
     std::array<PPlayerItem, 4> places{};
     if (FRounds.empty()) return places;

@@ -75,6 +75,14 @@ enum : std::uint16_t {
 // skips with its 4-byte payload: this marker, then the stamp's high and low halves. Readers
 // that do not know it read the file as before.
 constexpr std::int32_t kRunStampMarker = 0x534E5552;  // "RUNS"
+// Two more groups of the same tag, each a marker and one value, after the run stamp (readers
+// before them look at the first value only): the first match block names the tournament's
+// first real loser by contact number (left out while nobody has lost), and the block of
+// every decided match the side that won it (1 or 2), which its successors do not always
+// show (the final, the third-place match). A file without them is read as before: no first
+// loser, the winners recovered from where the players went.
+constexpr std::int32_t kFirstLoserMarker = 0x54534F4C;  // "LOST"
+constexpr std::int32_t kWinnerMarker = 0x534E4957;      // "WINS"
 
 // No bracket the engine builds comes near this many rounds; a larger count is damage.
 constexpr int kMaxRounds = 1024;
@@ -94,7 +102,8 @@ void writeEntry(TzvFileStream& s, const TPlayerItem& p) {
     s.WriteTag(tagEntryEnd);
 }
 
-void writeMatch(TzvFileStream& s, const TGameItem& g, std::uint64_t runStamp) {
+// `first`: the tournament's first match block, which carries its run stamp and first loser.
+void writeMatch(TzvFileStream& s, const TGameItem& g, const TGame* first) {
     s.WriteTag(tagMatchBegin);
     s.WriteTagBoolean(tagVisible, g.Visible);
     if (g.Player1) s.WriteTagWord(tagPlayer1, g.Player1->ID);
@@ -119,10 +128,19 @@ void writeMatch(TzvFileStream& s, const TGameItem& g, std::uint64_t runStamp) {
     s.WriteTagInteger(tagDuration, g.Duration);
     s.WriteTagWord(tagKind, g.Kind);
     s.WriteTagString(tagCaption, g.Caption);
-    if (runStamp != 0) {
+    if (first && first->FRunStamp != 0) {
+        const std::uint64_t runStamp = first->FRunStamp;
         s.WriteTagInteger(tagMatchSkip4, kRunStampMarker);
         s.WriteTagInteger(tagMatchSkip4, static_cast<std::int32_t>(static_cast<std::uint32_t>(runStamp >> 32)));
         s.WriteTagInteger(tagMatchSkip4, static_cast<std::int32_t>(static_cast<std::uint32_t>(runStamp)));
+    }
+    if (first && first->FFirstLoser) {
+        s.WriteTagInteger(tagMatchSkip4, kFirstLoserMarker);
+        s.WriteTagInteger(tagMatchSkip4, first->FFirstLoser->ID);
+    }
+    if (g.State == gsFinished && g.Winner && (g.Winner == g.Player1 || g.Winner == g.Player2)) {
+        s.WriteTagInteger(tagMatchSkip4, kWinnerMarker);
+        s.WriteTagInteger(tagMatchSkip4, g.Winner == g.Player1 ? 1 : 2);
     }
     s.WriteTag(tagMatchEnd);
 }
@@ -148,7 +166,7 @@ void writeTournament(TzvFileStream& s, const TGame& t) {
     bool first = true;
     for (auto round = t.FRounds.rbegin(); round != t.FRounds.rend(); ++round)
         for (auto g = (*round)->Games.rbegin(); g != (*round)->Games.rend(); ++g) {
-            writeMatch(s, **g, first ? t.FRunStamp : 0);
+            writeMatch(s, **g, first ? &t : nullptr);
             first = false;
         }
     s.WriteTag(tagGameEnd);
@@ -277,6 +295,7 @@ private:
         g->TargetX = g->TargetY = g->TargetAlpha = g->TargetDetail = 0;
         int roundTags = 0;
         int state = gsWaiting;
+        int winnerSide = 0;
         std::vector<std::int32_t> skipped;
         bool broken = false;
         bool closed = false;
@@ -334,11 +353,29 @@ private:
             damaged = true;
             return;
         }
-        if (skipped.size() >= 3 && skipped[0] == kRunStampMarker && t->FRunStamp == 0)
-            t->FRunStamp = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(skipped[1])) << 32) |
-                           static_cast<std::uint32_t>(skipped[2]);
+        for (std::size_t i = 0; i < skipped.size();) {
+            const std::int32_t marker = skipped[i];
+            if (marker == kRunStampMarker && i + 2 < skipped.size()) {
+                if (t->FRunStamp == 0)
+                    t->FRunStamp = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(skipped[i + 1])) << 32) |
+                                   static_cast<std::uint32_t>(skipped[i + 2]);
+                i += 3;
+            } else if (marker == kFirstLoserMarker && i + 1 < skipped.size()) {
+                firstLoserId_ = skipped[i + 1];
+                i += 2;
+            } else if (marker == kWinnerMarker && i + 1 < skipped.size()) {
+                winnerSide = skipped[i + 1];
+                i += 2;
+            } else {
+                ++i;
+            }
+        }
         // No machine is playing after a restart: a running match waits again.
         g->State = state == gsRunning ? gsWaiting : static_cast<std::uint8_t>(state);
+        if (g->State == gsFinished && (winnerSide == 1 || winnerSide == 2)) {
+            g->Winner = winnerSide == 1 ? g->Player1 : g->Player2;
+            g->Loser = winnerSide == 1 ? g->Player2 : g->Player1;
+        }
         byNumber_.emplace(g->Number, g.get());
         t->FRounds[static_cast<std::size_t>(g->Round - 1)]->Games.push_back(std::move(g));
     }
@@ -365,13 +402,16 @@ private:
             for (auto& g : round->Games) {
                 const int machine = t->FMachines[static_cast<std::size_t>(g->MachineSlot)];
                 if (engine_.Automaten().Valid(machine)) g->MachineName = engine_.Automaten()[machine].FName;
-                if (g->State == gsFinished) restoreResult(*g);
+                if (g->State == gsFinished && !g->Winner) restoreResult(*g);
             }
+        // The first loser is an entry like any side: the first one with his contact number.
+        if (firstLoserId_ > 0) t->FFirstLoser = lookup(byId_, firstLoserId_);
         return true;
     }
 
-    // The file keeps no winner and loser per match; where a successor shows who moved on,
-    // they are recovered, so the standings can name the players of decided matches.
+    // A file written before the winners were kept has no winner and loser per match; where a
+    // successor shows who moved on, they are recovered, so the standings can name the players
+    // of decided matches.
     static void restoreResult(TGameItem& g) {
         if (!g.hasBothSides()) return;
         auto holds = [](const TGameItem* m, PPlayerItem p) { return m && (m->Player1 == p || m->Player2 == p); };
@@ -395,6 +435,7 @@ private:
     std::unique_ptr<TGame> t;
     TRizaZive& engine_;
     bool damaged = false;
+    int firstLoserId_ = 0;
     std::unordered_map<int, PPlayerItem> byId_;
     std::unordered_map<int, TGameItem*> byNumber_;
 };

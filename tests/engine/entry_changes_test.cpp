@@ -5,6 +5,8 @@
 
 #include "base/currency.h"
 #include "engine/operator_flow.h"
+#include "engine/result_correction.h"
+#include "engine/state_file.h"
 #include "engine_fixture.h"
 
 namespace rz::test {
@@ -165,6 +167,80 @@ TEST(EntryChanges, AMatchOfTwoByesIsPassedOverAndTheTournamentEnds) {
             EXPECT_GT(t.FWinner->ID, 0);
             EXPECT_EQ(t.FPrizePool, bookedFees(t));
         }
+}
+
+// How many match sides, in every round, hold contact `id`.
+int slotsOf(const TGame& t, int id) {
+    int n = 0;
+    for (auto& round : t.FRounds)
+        for (auto& g : round->Games)
+            for (PPlayerItem p : {g->Player1, g->Player2}) n += p && p->ID == id;
+    return n;
+}
+
+// After a restart every bye of a tournament is one entry, in decided matches too. Three
+// first-round matches against a bye are decided, the fourth (a bye against 2) waits: a late
+// participant takes that open place with an entry of his own and never joins the decided
+// matches, so their results stay results against a bye. A bracket in which a late entry did
+// join them (as an older program left it in its state file) refuses their correction, which
+// would put him in two branches at once.
+TEST(EntryChanges, ALateParticipantAfterARestartTakesOnlyAnOpenByePlace) {
+    EngineFixture fx;
+    fx.start({.entries = 5, .byes = 3});  // (1, bye) (3, 4) (5, bye) (bye, 2)
+    for (int i = 0; i < 4; ++i) {
+        fx.clock.advance(60000);
+        TouchMachineRow(*fx.engine, 0, 1);  // the machine takes match 1, then 1, 3 and 5 win
+    }
+    ASSERT_EQ(fx.engine->Automaten()[0].FActiveGame, fx.engine->Game(0)->FindGame(4));
+    const std::string bytes = SaveStateToBytes(*fx.engine);
+
+    for (bool olderProgram : {false, true}) {
+        SCOPED_TRACE(olderProgram ? "joined by an older program" : "filled now");
+        EngineFixture restored;
+        ASSERT_TRUE(LoadStateFromBytes(*restored.engine, bytes));
+        TGame& t = *restored.engine->Game(0);
+        PGameItem m1 = t.FindGame(1), m3 = t.FindGame(3);
+        ASSERT_EQ(m1->Loser, m3->Loser) << "the byes share one entry";
+        ASSERT_EQ(t.CountOpenByes(), 1);
+        if (olderProgram) {
+            m1->Loser->ID = 99;  // what renaming the shared bye entry did
+            m1->Loser->Name = "Sp\xE4t";
+            for (auto [g, winner] : {std::pair{m1, 1}, std::pair{m3, 5}}) {
+                EXPECT_EQ(CheckCorrection(t, *g).status, CorrectionStatus::SidesChanged) << "match " << g->Number;
+                EXPECT_EQ(CorrectResult(t, g->Number).status, CorrectionStatus::SidesChanged);
+                EXPECT_EQ(g->Winner->ID, winner) << "nothing changed";
+            }
+            EXPECT_EQ(t.FindGame(1)->NextGame->Player1->ID, 1);
+            continue;
+        }
+        ASSERT_TRUE(t.FillByeSlot(99, "Sp\xE4t"));
+        EXPECT_EQ(slotsOf(t, 99), 1) << "one place, the open one";
+        EXPECT_EQ(t.FindGame(4)->Player1->ID, 99);
+        for (PGameItem g : {m1, m3}) {
+            EXPECT_EQ(g->Loser->ID, 0) << "match " << g->Number << " was decided against a bye";
+            EXPECT_EQ(CheckCorrection(t, *g).status, CorrectionStatus::NotAPair);
+        }
+        for (auto& p : t.FPlayers)
+            if (p->ID == 99) EXPECT_EQ(p->Losses, 0) << "the late participant has lost nothing";
+    }
+}
+
+// A winner withdrawn after his match leaves his next place to a bye, which a late participant
+// takes: the match can no longer be corrected, for its new winner has no place to move to.
+TEST(EntryChanges, AMatchWhoseWinnersPlaceALateParticipantTookIsNotCorrected) {
+    EngineFixture fx;
+    TGame& t = startWithFee(fx, {.entries = 8});
+    TouchMachineRow(*fx.engine, 0, 1);
+    fx.clock.advance(60000);
+    ASSERT_EQ(TouchMachineRow(*fx.engine, 0, 1), RowTouch::Recorded);  // 1 beats 2
+    PGameItem m1 = t.FindGame(1);
+    ASSERT_EQ(CheckCorrection(t, *m1).status, CorrectionStatus::Allowed);
+    ASSERT_TRUE(t.RemovePlayer(1));
+    ASSERT_TRUE(t.FillByeSlot(50, "Nachz\xFCgler"));
+    EXPECT_EQ(m1->NextGame->Player1->ID, 50);
+    EXPECT_EQ(CorrectResult(t, 1).status, CorrectionStatus::SidesChanged);
+    EXPECT_EQ(m1->Winner->ID, 1);
+    EXPECT_EQ(slotsOf(t, 2), 1) << "2 stays out";
 }
 
 }  // namespace

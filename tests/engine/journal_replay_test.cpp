@@ -167,8 +167,8 @@ INSTANTIATE_TEST_SUITE_P(Systems, ReplayedEvening,
                          ::testing::Values(EveningCase{false, 1}, EveningCase{false, 7}, EveningCase{true, 3},
                                            EveningCase{true, 11}));
 
-// The state file altered by hand: a decided match's winner swapped (the state file keeps who
-// moved on) and points changed.
+// The state file altered by hand: a decided match's winner swapped (and who moved on) and
+// points changed.
 TEST(ReplayJournal, NamesEveryHandMadeChangeOfTheStateFile) {
     Evening evening(true, 5);
     evening.play(5);
@@ -186,6 +186,7 @@ TEST(ReplayJournal, NamesEveryHandMadeChangeOfTheStateFile) {
                 *side = swapped->Loser;
             else if (*side == swapped->Loser)
                 *side = swapped->Winner;
+    std::swap(swapped->Winner, swapped->Loser);
     PPlayerItem changed = t.FPlayers[0].get();
     changed->Points += 3;
 
@@ -195,6 +196,31 @@ TEST(ReplayJournal, NamesEveryHandMadeChangeOfTheStateFile) {
     EXPECT_NE(all.find("'" + changed->Name + "' has " + std::to_string(changed->Points) + " points"), std::string::npos)
         << all;
     EXPECT_EQ(report.differences.size(), 2u) << all;
+}
+
+// The first loser (the last place at the end) is compared too: a state file that lost him, as
+// a restart did, or names another.
+TEST(ReplayJournal, NamesAStateFileWithoutItsFirstLoserOrWithAnother) {
+    Evening evening(false, 4);
+    evening.play(5);
+    ASSERT_NE(evening.tournament().FFirstLoser, nullptr);
+    const std::string name = evening.tournament().FFirstLoser->Name;
+    EXPECT_TRUE(replay(evening.journal(), SaveStateToBytes(evening.engine())).differences.empty());
+    for (bool nobody : {true, false}) {
+        TRizaZive altered;
+        for (int i = 0; i < 2; ++i) altered.AddAutomat("Ger\xE4t " + std::to_string(i + 1));
+        ASSERT_TRUE(LoadStateFromBytes(altered, SaveStateToBytes(evening.engine())));
+        TGame& t = *altered.Game(0);
+        PPlayerItem other = nullptr;
+        for (auto& p : t.FPlayers)
+            if (!other && p->ID > 0 && p->Name != name) other = p.get();
+        t.FFirstLoser = nobody ? nullptr : other;
+        const ReplayReport report = replay(evening.journal(), SaveStateToBytes(altered));
+        ASSERT_EQ(report.differences.size(), 1u) << joined(report.differences);
+        EXPECT_EQ(report.differences[0], "tournament 'Cup': the first loser is " +
+                                             (nobody ? std::string("nobody") : "'" + other->Name + "'") +
+                                             " in the state file, '" + name + "' by the journal");
+    }
 }
 
 // A journal written before the draw and the field were recorded replays with the first

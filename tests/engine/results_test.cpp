@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/operator_flow.h"
+#include "engine/result_correction.h"
+#include "engine/state_file.h"
 #include "engine_fixture.h"
 
 namespace rz::test {
@@ -110,31 +112,87 @@ TEST(Standings, PrizePositionsFollowTheCardsWhenRunnerUpAndThirdHaveEqualPoints)
     EXPECT_EQ(first->Round, 1);
 }
 
-TEST(Standings, ThirdPlaceUndecidedGetsNoCardAndNoBonus) {
-    EngineFixture fx(2);
-    TGame& t = fx.start({.entries = 8, .machines = {0, 1}});
-    auto& m = fx.engine->Automaten();
-    TouchMachineRow(*fx.engine, 0, 1);
-    TouchMachineRow(*fx.engine, 1, 1);
-    // Play until the final is running on one machine and the third-place match on the other.
-    for (int guard = 0; guard < 50 && !(m[0].FActiveGame && m[1].FActiveGame &&
-                                        m[0].FActiveGame->RoundIndex == 2 && m[1].FActiveGame->RoundIndex == 2);
-         ++guard) {
+// A single knockout on two machines, its final on one and the third-place match on the other,
+// the final entered first: the final keeps its result, and the tournament ends once, with all
+// four places, when the third-place match has its result. Also when the final is corrected in
+// between, or the program is restarted from its state file in between (the final's winner and
+// the first loser come back with it).
+TEST(Standings, AFinalEnteredFirstWaitsForTheThirdPlaceMatch) {
+    struct Case {
+        const char* what;
+        bool correctFinal;
+        bool restart;
+    };
+    for (const Case& c : {Case{"as entered", false, false}, Case{"final corrected", true, false},
+                          Case{"restart in between", false, true}, Case{"both", true, true}}) {
+        SCOPED_TRACE(c.what);
+        EngineFixture fx(2);
+        TGame* t = &fx.start({.entries = 8, .machines = {0, 1}});
+        auto* m = &fx.engine->Automaten();
+        TouchMachineRow(*fx.engine, 0, 1);
+        TouchMachineRow(*fx.engine, 1, 1);
+        // Play until the final is on one machine and the third-place match on the other.
+        for (int guard = 0; guard < 50 && !((*m)[0].FActiveGame && (*m)[1].FActiveGame &&
+                                            (*m)[0].FActiveGame->RoundIndex == 2 && (*m)[1].FActiveGame->RoundIndex == 2);
+             ++guard) {
+            for (int i = 0; i < 2; ++i)
+                if ((*m)[i].FActiveGame && (*m)[i].FActiveGame->RoundIndex < 2) TouchMachineRow(*fx.engine, i, 1);
+        }
+        const int finalMachine = (*m)[0].FActiveGame->Final ? 0 : 1;
+        PGameItem final = (*m)[finalMachine].FActiveGame;
+        ASSERT_TRUE(final->Final);
+        const int thirdNumber = (*m)[1 - finalMachine].FActiveGame->Number;
+        ASSERT_NE(t->FFirstLoser, nullptr);
+        const int firstLoser = t->FFirstLoser->ID;
+        int ends = 0;
+        fx.engine->OnGameEnd = [&](TAutomatItem2&, int) { ++ends; };
+
+        EXPECT_EQ(TouchMachineRow(*fx.engine, finalMachine, 1), RowTouch::Recorded);
+        EXPECT_TRUE(t->FRunning) << "the third-place match is still to be played";
+        EXPECT_EQ(ends, 0);
+        ASSERT_EQ(final->State, gsFinished);
+        int champion = final->Player1->ID, runnerUp = final->Player2->ID;
+        EXPECT_EQ(final->Winner->ID, champion) << "the final keeps its result";
+        if (c.correctFinal) {
+            ASSERT_EQ(CorrectResult(*t, final->Number).status, CorrectionStatus::Allowed);
+            EXPECT_TRUE(t->FRunning) << "a corrected final does not end the tournament either";
+            EXPECT_EQ(ends, 0);
+            std::swap(champion, runnerUp);
+        }
+        if (c.restart) {
+            const std::string bytes = SaveStateToBytes(*fx.engine);
+            fx.engine = std::make_unique<TRizaZive>(&fx.clock, &fx.first);
+            for (int i = 0; i < 2; ++i) fx.engine->AddAutomat("Ger\xE4t " + std::to_string(i + 1));
+            ASSERT_TRUE(LoadStateFromBytes(*fx.engine, bytes));
+            ASSERT_EQ(fx.engine->GameCount(), 1) << "the tournament with its decided final comes back";
+            t = fx.engine->Game(0);
+            m = &fx.engine->Automaten();
+            fx.engine->OnGameEnd = [&](TAutomatItem2&, int) { ++ends; };
+            fx.engine->WakeIdleMachines();
+        }
+        int thirdMachine = -1;
         for (int i = 0; i < 2; ++i)
-            if (m[i].FActiveGame && m[i].FActiveGame->RoundIndex < 2) TouchMachineRow(*fx.engine, i, 1);
+            if ((*m)[i].FActiveGame && (*m)[i].FActiveGame->Number == thirdNumber) thirdMachine = i;
+        ASSERT_GE(thirdMachine, 0) << "a machine plays the third-place match";
+        PGameItem third = (*m)[thirdMachine].FActiveGame;
+        const int thirdWinner = third->Player2->ID, fourth = third->Player1->ID;
+
+        EXPECT_EQ(TouchMachineRow(*fx.engine, thirdMachine, 2), RowTouch::Decided);
+        EXPECT_FALSE(t->FRunning);
+        EXPECT_EQ(ends, 1);
+        ASSERT_NE(t->FWinner, nullptr);
+        EXPECT_EQ(t->FWinner->ID, champion);
+        // The prize positions follow the cards: the third-place match's winner is third.
+        std::vector<int> ranked;
+        for (auto& p : t->FPlayers) ranked.push_back(p->ID);
+        EXPECT_EQ(std::vector<int>(ranked.begin(), ranked.begin() + 4),
+                  (std::vector<int>{champion, runnerUp, thirdWinner, fourth}));
+        EXPECT_EQ(ranked.back(), firstLoser) << "the first loser is ranked last";
+        int cards = 0;
+        for (auto& round : t->FRounds)
+            for (auto& g : round->Games) cards += g->TargetDetail == 0 && !g->PlaceText.empty();
+        EXPECT_EQ(cards, 4);
     }
-    const int finalMachine = m[0].FActiveGame->Final ? 0 : 1;
-    ASSERT_TRUE(m[finalMachine].FActiveGame->Final);
-    EXPECT_EQ(TouchMachineRow(*fx.engine, finalMachine, 1), RowTouch::Decided);
-    EXPECT_FALSE(t.FRunning);
-    int cards = 0;
-    for (auto& round : t.FRounds)
-        for (auto& g : round->Games) cards += g->TargetDetail == 0 && !g->PlaceText.empty();
-    EXPECT_EQ(cards, 2);
-    // The third-place match can no longer be decided; a touch frees its machine.
-    const int other = 1 - finalMachine;
-    EXPECT_EQ(TouchMachineRow(*fx.engine, other, 1), RowTouch::Advanced);
-    EXPECT_EQ(m[other].FActiveGame, nullptr);
 }
 
 TEST(Entries, FillByeSlotTakesTheFirstOpenByeAndOnlyThatSlot) {

@@ -174,13 +174,18 @@ TEST(StateFile, GoldenFileIsReadFieldByField) {
     EXPECT_EQ(fx.engine->Automaten()[0].FQueue.size(), 0u);
     for (int i = 0; i < 2; ++i) EXPECT_EQ(fx.engine->Automaten()[i].FActiveGame, nullptr);
 
-    // Written back unchanged, byte for byte, but for the running match that waits now.
+    // Written back unchanged, byte for byte, but for the running match that waits now and the
+    // winner's side the file keeps now for the decided match 1 (written last, before the
+    // tournament's end): the marker "WINS" and side 1, each under the tag readers skip.
     std::string expected = readFile(dataFile("golden_single.state"));
     const std::string running("\x0A\xE0\x02\x00", 4);
     const std::size_t at = expected.find(running);
     ASSERT_NE(at, std::string::npos);
     expected[at + 2] = '\0';
+    ASSERT_TRUE(expected.ends_with(std::string("\xFE\xE0\xFE\xF0", 4)));
+    expected.insert(expected.size() - 4, std::string("\xFF\xEFWINS\xFF\xEF\x01\x00\x00\x00", 12));
     EXPECT_TRUE(SaveStateToBytes(*fx.engine) == expected);
+    EXPECT_EQ(t.FFirstLoser, nullptr) << "a file from before the first loser was kept has none";
 }
 
 // ---------------------------------------------------------------- round trip
@@ -315,6 +320,37 @@ TEST(StateFile, RestoredWinnersAreThoseEntered) {
                         if (g.State != gsFinished || !b.Winner || !g.Winner) continue;
                         EXPECT_EQ(b.Winner->Name, g.Winner->Name) << "match " << g.Number << " after "
                                                               << play.results << " results";
+                    }
+            }
+        }
+}
+
+// The file also keeps the tournament's first loser (the last place at the end) and each decided
+// match's winner, which no successor shows for the final and the third-place match: played on
+// two machines, the final may be decided while the third-place match is still open. Checked
+// after every result.
+TEST(StateFile, TheFirstLoserAndEveryWinnerComeBack) {
+    for (bool doubleKO : {false, true})
+        for (std::uint64_t seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
+            SCOPED_TRACE(std::string(doubleKO ? "double" : "single") + ", seed " + std::to_string(seed));
+            SeededRandom random(seed);
+            EngineFixture fx(2, &random);
+            TGame& t = fx.start({.entries = 8 + static_cast<int>(seed % 3), .doubleKO = doubleKO, .machines = {0, 1}});
+            SeededRandom touches(seed + 50);
+            OperatorSimulation play(*fx.engine, touches);
+            while (t.FRunning && play.PlayToEnd(play.results + 1) && t.FRunning) {
+                EngineFixture restored(2);
+                ASSERT_TRUE(LoadStateFromBytes(*restored.engine, SaveStateToBytes(*fx.engine)));
+                const TGame& back = *restored.engine->FGames[0];
+                ASSERT_EQ(back.FFirstLoser != nullptr, t.FFirstLoser != nullptr) << play.results << " results";
+                if (t.FFirstLoser) EXPECT_EQ(back.FFirstLoser->ID, t.FFirstLoser->ID);
+                for (std::size_t r = 0; r < t.FRounds.size(); ++r)
+                    for (std::size_t i = 0; i < t.FRounds[r]->Games.size(); ++i) {
+                        const TGameItem& g = *t.FRounds[r]->Games[i];
+                        const TGameItem& b = *back.FRounds[r]->Games[i];
+                        if (g.State != gsFinished || !g.Winner) continue;
+                        ASSERT_NE(b.Winner, nullptr) << "match " << g.Number << " after " << play.results << " results";
+                        EXPECT_EQ(b.Winner->Name, g.Winner->Name) << "match " << g.Number;
                     }
             }
         }
