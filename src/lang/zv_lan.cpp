@@ -8,6 +8,9 @@ namespace rz {
 
 namespace {
 
+// Text numbers have at most four digits: a key beyond them is no text of the program.
+constexpr std::size_t kMaxTextDigits = 4;
+
 const std::string& missingText() {
     static const std::string text(TzvLan::kMissingText);
     return text;
@@ -43,14 +46,37 @@ bool TzvLan::loadLanguage(const std::string& fileName) {
 void TzvLan::loadLanguageFromBytes(std::string_view bytes) { takeFile(IniFile::parseLanguageFile(bytes)); }
 
 void TzvLan::takeFile(IniFile file) {
-    texts_ = file.readNumberedValues(kTextSection);
+    texts_.clear();
+    present_.clear();
+    if (const IniSection* section = file.section(kTextSection)) {
+        for (const IniEntry& entry : section->entries()) {
+            // Only a plain decimal number is a text's key ("07", "+7" and " 7" are none).
+            std::size_t n = 0;
+            bool number = !entry.key.empty() && entry.key.size() <= kMaxTextDigits && (entry.key == "0" || entry.key[0] != '0');
+            for (char c : entry.key) {
+                if (c < '0' || c > '9') number = false;
+                n = n * 10 + static_cast<std::size_t>(c - '0');
+            }
+            if (!number) continue;
+            if (n >= texts_.size()) {
+                texts_.resize(n + 1);
+                present_.resize(n + 1, false);
+            }
+            texts_[n] = entry.value;
+            present_[n] = true;
+        }
+    }
     file.eraseSection(kTextSection);
     file_ = std::move(file);
     loaded_ = true;
 }
 
+bool TzvLan::hasText(int n) const {
+    return n >= 0 && static_cast<std::size_t>(n) < texts_.size() && present_[static_cast<std::size_t>(n)];
+}
+
 const std::string& TzvLan::text(int n) const {
-    if (n < 0 || static_cast<std::size_t>(n) >= texts_.size()) return missingText();
+    if (!hasText(n)) return missingText();
     return texts_[static_cast<std::size_t>(n)];
 }
 
@@ -60,7 +86,7 @@ std::string TzvLan::formatted(int n, std::initializer_list<TextArg> args) const 
 
 std::string MachineName(const TzvLan& lan, int number) {
     constexpr int kMachineName = 176;
-    if (static_cast<std::size_t>(kMachineName) >= lan.textCount()) return "Ger\xE4t " + std::to_string(number);
+    if (!lan.hasText(kMachineName)) return "Ger\xE4t " + std::to_string(number);
     return lan.formatted(kMachineName, {std::to_string(number)});
 }
 

@@ -13,8 +13,9 @@
 namespace rz {
 
 // The language tables: the numbered texts of the language file (section "Dialogs", keys
-// "0", "1", ... up to the first gap) and, for every dialog window, a section with the
-// translated captions and hints of its elements. Texts are Windows-1252 bytes.
+// "0", "1", ...; a number the file lacks is that one text missing, not the end of the table)
+// and, for every dialog window, a section with the translated captions and hints of its
+// elements. Texts are Windows-1252 bytes.
 class TzvLan {
 public:
     static constexpr std::string_view kTextSection = "Dialogs";
@@ -30,8 +31,10 @@ public:
     const std::string& fileName() const { return fileName_; }
     bool isLoaded() const { return loaded_; }
 
-    // Language text n; "???" when n is negative or beyond the table.
+    // Language text n; "???" when the file has no text n.
     const std::string& text(int n) const;
+    bool hasText(int n) const;
+    // One more than the highest number of a text.
     std::size_t textCount() const { return texts_.size(); }
     // Language text n with its placeholders filled (see formatText).
     std::string formatted(int n, std::initializer_list<TextArg> args) const;
@@ -50,6 +53,7 @@ private:
     std::string fileName_;
     bool loaded_ = false;
     std::vector<std::string> texts_;
+    std::vector<bool> present_;  // per number: the file holds that text
     IniFile file_;
 };
 

@@ -52,7 +52,7 @@ std::string_view ScreenTexts::PlayerName(const TPlayerItem& player) const {
 void LoadScreenTexts(const TzvLan& lan, ScreenTexts& texts) {
     // A language file without a text keeps the built-in one instead of showing "???".
     const auto take = [&lan](int n, std::string& into) {
-        if (n >= 0 && static_cast<std::size_t>(n) < lan.textCount() && !lan.text(n).empty()) into = lan.text(n);
+        if (lan.hasText(n) && !lan.text(n).empty()) into = lan.text(n);
     };
     take(kBye, texts.bye);
     take(kWinner, texts.winner);

@@ -58,6 +58,9 @@ const std::map<int, std::vector<std::string>> kPlaceholders = {
     {164, {"%s", "%s"}},  // address and port, reason
     {169, {"%s", "%s"}},  // tournament, reason
     {176, {"%s"}},  // machine number
+    {200, {"%s"}},  // language file
+    {201, {"%s", "%d", "%s"}},  // language file, missing texts, the first of them
+    {205, {"%s"}},  // the database's reason
     {132, {"%s"}}, // money amount
     {134, {"%s"}}, // tournament winner
 };
@@ -69,10 +72,15 @@ TzvLan load(const std::string& name) {
 }
 
 TEST(LanguageFiles, HoldEveryTextWithTheRightPlaceholders) {
+    const TzvLan german = load(kFiles[0]);
     for (const char* name : kFiles) {
         const TzvLan lan = load(name);
-        EXPECT_EQ(lan.textCount(), static_cast<std::size_t>(kTextCount)) << name;
-        for (int n = 0; n < kTextCount; ++n) {
+        EXPECT_GE(lan.textCount(), static_cast<std::size_t>(kTextCount)) << name;
+        EXPECT_EQ(lan.textCount(), german.textCount()) << name;
+        for (int n = 0; n < static_cast<int>(lan.textCount()); ++n) {
+            // Texts are numbered in ranges: both files hold the same numbers, none below the first gap.
+            EXPECT_EQ(lan.hasText(n), german.hasText(n)) << name << " text " << n;
+            if (n >= kTextCount && !lan.hasText(n)) continue;
             const std::string& text = lan.text(n);
             EXPECT_FALSE(text.empty()) << name << " text " << n;
             EXPECT_EQ(text.find("???"), std::string::npos) << name << " text " << n;

@@ -34,15 +34,22 @@ TEST(ElementCode, NamesWithTheSameLengthEndsAndXorShareACode) {
     EXPECT_NE(elementCode("abcd"), elementCode("abce"));
 }
 
-TEST(TzvLan, TextTableStopsAtTheFirstGap) {
+// Texts are numbered in ranges that need not follow each other: a number the file lacks is
+// that one text missing, and the texts after it are still there.
+TEST(TzvLan, AGapInTheNumbersLosesOnlyTheMissingText) {
     TzvLan lan;
     EXPECT_FALSE(lan.isLoaded());
     EXPECT_EQ(lan.text(0), "???");
-    lan.loadLanguageFromBytes("[Dialogs]\r\n0=a\r\n1=b\r\n2=c\r\n3=d\r\n4=e\r\n5=f\r\n7=h\r\n");
+    lan.loadLanguageFromBytes("[Dialogs]\r\n0=a\r\n1=b\r\n2=c\r\n3=d\r\n4=e\r\n5=f\r\n7=h\r\n"
+                              "07=not a number\r\n+9=neither\r\n 9=nor this\r\n99999=too far\r\n");
     EXPECT_TRUE(lan.isLoaded());
-    EXPECT_EQ(lan.textCount(), 6u);
-    const std::pair<int, const char*> cases[] = {{0, "a"}, {5, "f"}, {6, "???"}, {7, "???"}, {-1, "???"}, {1 << 30, "???"}};
-    for (const auto& [n, expected] : cases) EXPECT_EQ(lan.text(n), expected) << n;
+    EXPECT_EQ(lan.textCount(), 8u);
+    const std::pair<int, const char*> cases[] = {{0, "a"}, {5, "f"}, {6, "???"}, {7, "h"}, {8, "???"}, {9, "???"},
+                                                 {-1, "???"}, {1 << 30, "???"}};
+    for (const auto& [n, expected] : cases) {
+        EXPECT_EQ(lan.text(n), expected) << n;
+        EXPECT_EQ(lan.hasText(n), std::string(expected) != "???") << n;
+    }
     // The text section is dropped once the table is built.
     EXPECT_FALSE(lan.dialogSections().hasSection("Dialogs"));
 }
