@@ -85,11 +85,11 @@ std::string fromDbText(const std::string& utf8) { return utf8ToCp1252(utf8); }
 bool Databases::openDartDatabase(const std::string& path, TDateTime now, const std::string& defaultMachine) {
     close();
     problem_ = OpenProblem::None;
-    if (!db_.open(path)) return openFailed("dart database", path, db_.lastError(), db_.lastCode());
+    if (!db_.open(path)) return openFailed("dart database", path);
     if (sqlite3_create_function(db_.handle(), "rz_fold", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                                 foldFunction, nullptr, nullptr) != SQLITE_OK) {
         db_.fail("register rz_fold");
-        openFailed("dart database", path, db_.lastError(), db_.lastCode());
+        openFailed("dart database", path);
         db_.close();
         return false;
     }
@@ -105,7 +105,7 @@ bool Databases::openDartDatabase(const std::string& path, TDateTime now, const s
              insertDefaultMachine(now, defaultMachine);
     }
     if (!ok) {
-        openFailed("dart database", path, db_.lastError(), db_.lastCode());
+        openFailed("dart database", path);
         db_.close();
         return false;
     }
@@ -122,7 +122,7 @@ bool Databases::openUserDatabase(const std::string& path) {
     BusyTimeoutScope wait(db_, openWaitMs_);
     Statement attach(db_, "ATTACH DATABASE ?1 AS contacts");
     attach.bindText(1, path);
-    if (!attach.run()) return openFailed("contact database", path, db_.lastError(), db_.lastCode());
+    if (!attach.run()) return openFailed("contact database", path);
     // Contacts are entered and imported in bulk and can be entered again: a commit may reach
     // the disk a moment after the call returns.
     const bool ok = quickCheck(db_, "contacts") && setWal(db_, "contacts") &&
@@ -143,28 +143,38 @@ FROM contacts.tblUser c LEFT JOIN main.tblUser s ON s.idxUserID = c.idIndex;
     if (!ok) {
         const std::string reason = db_.lastError();
         const int code = db_.lastCode();
+        const int systemErrno = db_.lastSystemErrno();
         db_.exec("DROP VIEW IF EXISTS temp.vwContact");
         db_.exec("DETACH DATABASE contacts");
-        return openFailed("contact database", path, reason, code);
+        return openFailed("contact database", path, reason, code, systemErrno);
     }
     userOpen_ = true;
     return true;
 }
 
-bool Databases::openFailed(const std::string& what, const std::string& path, const std::string& reason, int code) {
-    const int primary = code & 0xFF;
+bool Databases::openFailed(const std::string& what, const std::string& path, const std::string& reason, int code,
+                           int systemErrno) {
     std::string text;
-    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) {
-        problem_ = OpenProblem::Locked;
-        text = "the file is locked by another program (" + reason + ")";
-    } else if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB) {
-        problem_ = OpenProblem::Damaged;
-        text = "the file is damaged (" + reason + ")";
-    } else {
-        problem_ = OpenProblem::Other;
-        text = reason;
+    switch (ClassifyFailure(code, systemErrno)) {
+        case DbFailure::Locked:
+            problem_ = OpenProblem::Locked;
+            text = "the file is locked by another program (" + reason + ")";
+            break;
+        case DbFailure::Damaged:
+            problem_ = OpenProblem::Damaged;
+            text = "the file is damaged (" + reason + ")";
+            break;
+        default:
+            // A full disk or a file that cannot be written stays told apart in lastFailure().
+            problem_ = OpenProblem::Other;
+            text = reason;
+            break;
     }
-    return db_.fail(what + " " + path, text, code);
+    return db_.fail(what + " " + path, text, code, systemErrno);
+}
+
+bool Databases::openFailed(const std::string& what, const std::string& path) {
+    return openFailed(what, path, db_.lastError(), db_.lastCode(), db_.lastSystemErrno());
 }
 
 void Databases::close() {

@@ -65,7 +65,10 @@ private:
     bool createContactsSchema();
     bool insertDefaultMachine(TDateTime now, const std::string& name);
     // Records why opening `what` at `path` failed, from the failure's reason and result code.
-    bool openFailed(const std::string& what, const std::string& path, const std::string& reason, int code);
+    bool openFailed(const std::string& what, const std::string& path, const std::string& reason, int code,
+                    int systemErrno);
+    // The same for the connection's last failure.
+    bool openFailed(const std::string& what, const std::string& path);
 
     SqliteDb db_;
     bool userOpen_ = false;

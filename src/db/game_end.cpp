@@ -6,6 +6,8 @@
 #include <limits>
 #include <vector>
 
+#include <sqlite3.h>
+
 #include "base/currency.h"
 #include "db/statistics_store.h"
 #include "engine/game.h"
@@ -150,6 +152,19 @@ bool takeBack(StatisticsStore& statistics, const std::string& stamp, bool& recor
     return forget.run();
 }
 
+// Copies the committed booking from the write-ahead log into the database file itself and
+// empties the log, so the statistics no longer depend on "dart.ABS-wal": a log removed or lost
+// after this point (and a crash) takes no booked ending with it. The commit is durable in the
+// log already; when another program's reader keeps the log from being copied within the busy
+// timeout, the next booking's checkpoint (or the last connection's close) copies it.
+void checkpointBooking(SqliteDb& db) {
+    // Inside an enclosing transaction nothing is committed yet: its owner commits.
+    if (sqlite3_get_autocommit(db.handle()) == 0) return;
+    Statement checkpoint(db, "PRAGMA main.wal_checkpoint(TRUNCATE)");
+    while (checkpoint.step()) {
+    }
+}
+
 }  // namespace
 
 Booking ApplyGameEnd(StatisticsStore& statistics, const TGame& game, bool autoCalcReview, TDateTime now) {
@@ -164,7 +179,9 @@ Booking ApplyGameEnd(StatisticsStore& statistics, const TGame& game, bool autoCa
     }
     if (!applyToPlayers(statistics, game, autoCalcReview, stamp)) return Booking::Failed;
     if (!stamp.empty() && !recordBooking(db, stamp, game.FName, now)) return Booking::Failed;
-    return transaction.commit() ? Booking::Booked : Booking::Failed;
+    if (!transaction.commit()) return Booking::Failed;
+    checkpointBooking(db);
+    return Booking::Booked;
 }
 
 Rebooking RebookGameEnd(StatisticsStore& statistics, const TGame& game, bool autoCalcReview, TDateTime now) {
@@ -179,13 +196,17 @@ Rebooking RebookGameEnd(StatisticsStore& statistics, const TGame& game, bool aut
         // The ending still waits to be booked: it is booked as it stands now.
         if (!applyToPlayers(statistics, game, autoCalcReview, stamp) || !recordBooking(db, stamp, game.FName, now))
             return Rebooking::Failed;
-        return transaction.commit() ? Rebooking::Booked : Rebooking::Failed;
+        if (!transaction.commit()) return Rebooking::Failed;
+        checkpointBooking(db);
+        return Rebooking::Booked;
     }
     bool recorded = false;
     if (!takeBack(statistics, stamp, recorded)) return Rebooking::Failed;
     if (!recorded) return transaction.commit() ? Rebooking::NotRecorded : Rebooking::Failed;
     if (!applyToPlayers(statistics, game, autoCalcReview, stamp)) return Rebooking::Failed;
-    return transaction.commit() ? Rebooking::Rebooked : Rebooking::Failed;
+    if (!transaction.commit()) return Rebooking::Failed;
+    checkpointBooking(db);
+    return Rebooking::Rebooked;
 }
 
 bool ApplyBestOfResult(StatisticsStore& statistics, int challengerId, int challengedId, int winnerSide) {

@@ -32,7 +32,9 @@ enum class Booking {
 // a run that is recorded already is not booked again: the final entered a second time (after
 // the program stopped between this booking and the state file) changes nothing. A stamp of 0
 // (a tournament restored from an older state file) is booked without a record.
-// All rows change together or, on a database failure, none.
+// All rows change together or, on a database failure, none. Once committed, the booking is
+// copied from the write-ahead log into the database file (a checkpoint), so it survives the
+// loss of "dart.ABS-wal".
 Booking ApplyGameEnd(StatisticsStore& statistics, const TGame& game, bool autoCalcReview, TDateTime now);
 
 // What became of a corrected ending in the statistics.
@@ -48,7 +50,7 @@ enum class Rebooking {
 // one booked for the same run: what the run added to each contact (games, wins, losses, points,
 // fee and prize, recorded per contact with the booking) is taken off again, the rating class
 // each contact had before is restored, and the corrected ending is booked as ApplyGameEnd
-// books it. All rows change together or, on a database failure, none.
+// books it (checkpoint included). All rows change together or, on a database failure, none.
 Rebooking RebookGameEnd(StatisticsStore& statistics, const TGame& game, bool autoCalcReview, TDateTime now);
 
 // A run stamp as it is stored: 16 hexadecimal digits, upper case.

@@ -1,5 +1,6 @@
 #include "db/sqlite_db.h"
 
+#include <cerrno>
 #include <limits>
 
 #include <sqlite3.h>
@@ -16,6 +17,7 @@ bool SqliteDb::open(const std::string& path, int busyTimeoutMs) {
     if (rc != SQLITE_OK) {
         lastError_ = "cannot open " + path + ": " + (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
         lastCode_ = db ? sqlite3_extended_errcode(db) : rc;
+        lastErrno_ = db ? sqlite3_system_errno(db) : 0;
         sqlite3_close(db);
         return false;
     }
@@ -24,6 +26,7 @@ bool SqliteDb::open(const std::string& path, int busyTimeoutMs) {
     setBusyTimeout(busyTimeoutMs);
     lastError_.clear();
     lastCode_ = 0;
+    lastErrno_ = 0;
     return true;
 }
 
@@ -35,6 +38,39 @@ void SqliteDb::setBusyTimeout(int ms) {
 bool SqliteDb::lastWasBusy() const {
     const int primary = lastCode_ & 0xFF;
     return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+DbFailure SqliteDb::lastFailure() const {
+    if (lastCode_ == 0 && lastErrno_ == 0) return lastError_.empty() ? DbFailure::None : DbFailure::Other;
+    return ClassifyFailure(lastCode_, lastErrno_);
+}
+
+DbFailure ClassifyFailure(int sqliteCode, int systemErrno) {
+    switch (sqliteCode & 0xFF) {
+        case SQLITE_OK: return systemErrno ? DbFailure::Other : DbFailure::None;
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED: return DbFailure::Locked;
+        // SQLite reports a write that found no room (ENOSPC) as SQLITE_FULL, and so it does a
+        // file that reached its largest allowed size.
+        case SQLITE_FULL: return DbFailure::NoSpace;
+        case SQLITE_READONLY: return DbFailure::ReadOnly;
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB: return DbFailure::Damaged;
+        case SQLITE_IOERR:
+        case SQLITE_CANTOPEN:
+        case SQLITE_PERM:
+            // A failed read, write, sync or open: the operating system's error says why.
+            switch (systemErrno) {
+                case ENOSPC:
+                case EDQUOT:
+                case EFBIG: return DbFailure::NoSpace;
+                case EROFS:
+                case EACCES:
+                case EPERM: return DbFailure::ReadOnly;
+                default: return (sqliteCode & 0xFF) == SQLITE_PERM ? DbFailure::ReadOnly : DbFailure::Other;
+            }
+        default: return DbFailure::Other;
+    }
 }
 
 void SqliteDb::close() {
@@ -52,6 +88,7 @@ bool SqliteDb::exec(std::string_view sql) {
     if (rc != SQLITE_OK) {
         lastError_ = std::string(message ? message : sqlite3_errstr(rc)) + " (in: " + text + ")";
         lastCode_ = rc;
+        lastErrno_ = sqlite3_system_errno(db_);
         sqlite3_free(message);
         return false;
     }
@@ -60,12 +97,13 @@ bool SqliteDb::exec(std::string_view sql) {
 
 bool SqliteDb::fail(std::string_view context) {
     if (!db_) return fail(context, "database is not open");
-    return fail(context, sqlite3_errmsg(db_), sqlite3_extended_errcode(db_));
+    return fail(context, sqlite3_errmsg(db_), sqlite3_extended_errcode(db_), sqlite3_system_errno(db_));
 }
 
-bool SqliteDb::fail(std::string_view context, std::string_view message, int code) {
+bool SqliteDb::fail(std::string_view context, std::string_view message, int code, int systemErrno) {
     lastError_ = std::string(context) + ": " + std::string(message);
     lastCode_ = code;
+    lastErrno_ = systemErrno;
     return false;
 }
 
@@ -192,11 +230,12 @@ Transaction::~Transaction() {
     // Keep the reason of the failure that led here, not the rollback's.
     const std::string reason = db_.lastError();
     const int code = db_.lastCode();
+    const int systemErrno = db_.lastSystemErrno();
     if (nested_)
         db_.exec("ROLLBACK TO rz_nested; RELEASE rz_nested");
     else
         db_.exec("ROLLBACK");
-    db_.fail("transaction rolled back", reason, code);
+    db_.fail("transaction rolled back", reason, code, systemErrno);
 }
 
 bool Transaction::commit() {

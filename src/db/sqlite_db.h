@@ -12,6 +12,15 @@ namespace rz {
 // A thin, honest layer over the sqlite3 C API. Every call that can fail returns false and
 // leaves the reason in SqliteDb::lastError(); nothing is swallowed and nothing throws.
 
+// What a failed database operation ran into, in the terms the operator is told: another
+// program's lock (the same operation may succeed later), a full disk, a file or file system
+// that cannot be written, a damaged file, or anything else.
+enum class DbFailure { None, Locked, NoSpace, ReadOnly, Damaged, Other };
+
+// The kind of failure behind an SQLite result code (extended or primary) and the operating
+// system's error number of the failed file operation (0 when there was none).
+DbFailure ClassifyFailure(int sqliteCode, int systemErrno);
+
 class SqliteDb {
 public:
     SqliteDb() = default;
@@ -41,13 +50,19 @@ public:
     const std::string& lastError() const { return lastError_; }
     // The SQLite result code (extended) of the last failure; 0 when it did not come from SQLite.
     int lastCode() const { return lastCode_; }
+    // The operating system's error number behind the last failure (ENOSPC, EROFS, ...); 0 when
+    // the failure did not come from a file operation.
+    int lastSystemErrno() const { return lastErrno_; }
     // True when the last failure was another connection's lock (SQLITE_BUSY or SQLITE_LOCKED):
     // nothing is wrong with the file, and the same operation may succeed later.
     bool lastWasBusy() const;
+    // What the last failure ran into; None when it came from neither SQLite nor a file.
+    DbFailure lastFailure() const;
     // Records the connection's current error message and code under a short context text.
     bool fail(std::string_view context);
-    // Records a failure with its own message; `code` is the SQLite result code behind it, if any.
-    bool fail(std::string_view context, std::string_view message, int code = 0);
+    // Records a failure with its own message; `code` is the SQLite result code behind it, if
+    // any, and `systemErrno` the operating system's error number behind that.
+    bool fail(std::string_view context, std::string_view message, int code = 0, int systemErrno = 0);
 
     std::int64_t lastInsertRowId() const;
     int changes() const;
@@ -56,6 +71,7 @@ private:
     sqlite3* db_ = nullptr;
     std::string lastError_;
     int lastCode_ = 0;
+    int lastErrno_ = 0;
     int busyTimeoutMs_ = kDefaultBusyTimeoutMs;
 };
 

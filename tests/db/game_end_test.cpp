@@ -1,9 +1,13 @@
 #include "db_fixture.h"
 
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <filesystem>
 #include <memory>
+#include <tuple>
 
 #include "base/currency.h"
 #include "db/game_end.h"
@@ -244,6 +248,79 @@ TEST_F(BookingTest, ALockedFileFailsAsBusyAfterTheShortWaitAndBooksLater) {
     ASSERT_EQ(ApplyGameEnd(statistics, game, true, kToday), Booking::Booked) << dbs.lastError();
     EXPECT_EQ(row(player).dwGames, 1);
     EXPECT_EQ(bookedRuns().size(), 1u);
+}
+
+// A booked ending (and a corrected one) is copied out of the write-ahead log into the database
+// file at once: the file alone, as it stands when "dart.ABS-wal" is lost, holds it.
+TEST_F(BookingTest, ABookedEndingIsInTheDatabaseFileWithoutItsLog) {
+    const auto fileAlone = [this](const char* name) {
+        const std::string copy = folder.file(name);
+        std::filesystem::copy_file(dartPath(), copy);
+        EXPECT_FALSE(std::filesystem::exists(copy + "-wal"));
+        SqliteDb alone;
+        EXPECT_TRUE(alone.open(copy)) << alone.lastError();
+        Statement read(alone,
+                       "SELECT s.dwGames, s.dwWins, (SELECT COUNT(*) FROM tblGameEnd) FROM tblUser s "
+                       "WHERE s.idxUserID = ?1");
+        read.bind(1, player);
+        EXPECT_TRUE(read.step()) << alone.lastError();
+        return std::tuple(read.intAt(0), read.intAt(1), read.intAt(2));
+    };
+    game.FRunStamp = 0x51;
+    ASSERT_EQ(ApplyGameEnd(statistics, game, true, kToday), Booking::Booked) << dbs.lastError();
+    EXPECT_EQ(fileAlone("booked.ABS"), std::tuple(1, 2, 1));
+
+    game.FPlayers[0]->Wins = 3;  // the ending corrected
+    ASSERT_EQ(RebookGameEnd(statistics, game, true, kToday), Rebooking::Rebooked) << dbs.lastError();
+    EXPECT_EQ(fileAlone("corrected.ABS"), std::tuple(1, 3, 1));
+    EXPECT_EQ(std::filesystem::file_size(dartPath() + "-wal"), 0u) << "the log is emptied";
+}
+
+// A booking that fails says what it ran into, so the operator can be told: another program's
+// lock, a full disk, a file that cannot be written.
+TEST_F(BookingTest, AFailedBookingTellsALockAFullDiskAndAReadOnlyFileApart) {
+    struct Case {
+        const char* name;
+        DbFailure expected;
+    };
+    for (const Case& c : {Case{"locked", DbFailure::Locked}, Case{"full", DbFailure::NoSpace},
+                          Case{"read-only", DbFailure::ReadOnly}}) {
+        SCOPED_TRACE(c.name);
+        game.FRunStamp += 1;
+        SqliteDb other;
+        const std::string name = c.name;
+        if (name == "locked") {
+            ASSERT_TRUE(other.open(dartPath()) && other.exec("BEGIN IMMEDIATE")) << other.lastError();
+            dbs.db().setBusyTimeout(50);
+        } else if (name == "full") {
+            // The file may not grow by a single page, and the record of runs has no room left
+            // for a run like this one.
+            ASSERT_TRUE(dbs.db().exec("PRAGMA main.max_page_count = 1")) << dbs.lastError();
+            for (int n = 0; dbs.db().exec("INSERT INTO main.tblGameEnd (strRunStamp, strName, datBooked) VALUES "
+                                          "(printf('F%015X', " + std::to_string(n) + "), 'Cup', 1.5)");
+                 ++n) {
+            }
+            ASSERT_EQ(dbs.db().lastFailure(), DbFailure::NoSpace) << dbs.lastError();
+        } else {
+            ASSERT_TRUE(dbs.db().exec("PRAGMA query_only = ON")) << dbs.lastError();
+        }
+        EXPECT_EQ(ApplyGameEnd(statistics, game, true, kToday), Booking::Failed);
+        EXPECT_EQ(dbs.db().lastFailure(), c.expected) << dbs.lastError();
+        EXPECT_EQ(dbs.db().lastWasBusy(), c.expected == DbFailure::Locked) << dbs.lastError();
+        EXPECT_EQ(row(player).dwGames, 0);
+        other.close();
+        dbs.db().setBusyTimeout(SqliteDb::kDefaultBusyTimeoutMs);
+        ASSERT_TRUE(dbs.db().exec("PRAGMA query_only = OFF; PRAGMA main.max_page_count = 1073741823; "
+                                  "DELETE FROM main.tblGameEnd WHERE strRunStamp LIKE 'F%'"))
+            << dbs.lastError();
+    }
+    // The errors of the operating system behind SQLite's input/output errors.
+    EXPECT_EQ(ClassifyFailure(SQLITE_IOERR_WRITE, ENOSPC), DbFailure::NoSpace);
+    EXPECT_EQ(ClassifyFailure(SQLITE_IOERR_FSYNC, EDQUOT), DbFailure::NoSpace);
+    EXPECT_EQ(ClassifyFailure(SQLITE_IOERR_WRITE, EROFS), DbFailure::ReadOnly);
+    EXPECT_EQ(ClassifyFailure(SQLITE_CANTOPEN, EACCES), DbFailure::ReadOnly);
+    EXPECT_EQ(ClassifyFailure(SQLITE_IOERR_READ, EIO), DbFailure::Other);
+    EXPECT_EQ(ClassifyFailure(SQLITE_BUSY_SNAPSHOT, 0), DbFailure::Locked);
 }
 
 // Two program instances writing results into the same files at the same time lose no update.
