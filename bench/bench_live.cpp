@@ -43,7 +43,7 @@ struct Evening {
 void BM_LiveUpdateThreeTournamentsOf64(benchmark::State& state) {
     Evening evening;
     rz::LiveTracker tracker;
-    const rz::LiveOptions options{0, "\x80"};
+    const rz::LiveOptions options{0, "\x80", {}};
     std::int64_t now = evening.clock.ticks;
     std::size_t bytes = 0;
     for (auto _ : state) {

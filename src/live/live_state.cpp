@@ -7,6 +7,8 @@
 #include <array>
 #include <cstdio>
 #include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 #include "base/cp1252.h"
 #include "base/currency.h"
@@ -53,11 +55,6 @@ const char* stateOf(const TGameItem& g) {
     return "waiting";
 }
 
-const char* sideOf(const TGameItem& g) {
-    if (g.Final) return "final";
-    if (g.Caption == kCaptionThirdPlace) return "third";
-    return g.Kind == gkLosers ? "losers" : "winners";
-}
 
 // The stored captions of the bracket by meaning, so the page names them in its language.
 const char* captionKind(const std::string& caption) {
@@ -130,8 +127,34 @@ private:
     }
 
     void caption(JsonWriter& w, const TGameItem& g) {
-        w.key("caption").str(cp1252ToUtf8(g.Caption));
-        w.key("captionKind").str(captionKind(g.Caption));
+        const char* kind = captionKind(g.Caption);
+        const auto shown = options_.captions.find(kind);
+        w.key("caption").str(cp1252ToUtf8(*kind && shown != options_.captions.end() ? shown->second : g.Caption));
+        w.key("captionKind").str(kind);
+    }
+
+    // The matches of a double knockout's losers' side: every match a loser moves into, and
+    // every match its winner moves on to, up to the final. Taken from the links, which stay as
+    // the bracket was built: neither the standings cards laid over an ended tournament (which
+    // make their matches plain ones) nor a restart changes a match's side.
+    void collectLosersSide(const TGame& t) {
+        losersSide_.clear();
+        std::vector<const TGameItem*> open;
+        for (const auto& round : t.FRounds)
+            for (const auto& g : round->Games)
+                if (g->LoserGame) open.push_back(g->LoserGame);
+        while (!open.empty()) {
+            const TGameItem* g = open.back();
+            open.pop_back();
+            if (g->Final || !losersSide_.insert(g).second) continue;
+            if (g->NextGame) open.push_back(g->NextGame);
+        }
+    }
+
+    const char* sideOf(const TGameItem& g) const {
+        if (g.Final) return "final";
+        if (g.Caption == kCaptionThirdPlace) return "third";
+        return losersSide_.count(&g) ? "losers" : "winners";
     }
 
     void matchRef(JsonWriter& w, const TGameItem* g) {
@@ -216,6 +239,7 @@ private:
         name(w, ended ? t.FWinner : nullptr);
         // Round by round, each in its list order. An ended tournament's matches stay as they
         // were played: the standings cards the main screen lays over them change nothing here.
+        collectLosersSide(t);
         w.key("matches").beginArray();
         for (const auto& round : t.FRounds) {
             int position = 0;
@@ -360,6 +384,7 @@ private:
     std::vector<std::string> machineNames_;
     std::unordered_map<const TGameItem*, int> machineOf_;  // the machine whose queue holds a match
     std::unordered_map<const TPlayerItem*, const TGameItem*> next_;
+    std::unordered_set<const TGameItem*> losersSide_;  // of the tournament being written
 };
 
 std::string withHeader(const std::string& body, std::int64_t nowMs, std::uint64_t revision) {

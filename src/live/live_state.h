@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,10 @@ class TGame;
 struct LiveOptions {
     int languageIndex = 0;        // the program's language: 0 German, otherwise English ("de"/"en" in the JSON)
     std::string currencySymbol;   // as the main screen shows money (may be empty); UTF-8 or Windows-1252
+    // The captions of the bracket's special matches as the main screen shows them, in the
+    // program's language (Windows-1252), by their "captionKind": "final", "semiFinal",
+    // "quarterFinal", "secondChance", "thirdPlace". A kind without one keeps the stored caption.
+    std::map<std::string, std::string, std::less<>> captions;
 };
 
 // Follows the evening: notes when each machine started showing its current match, takes each

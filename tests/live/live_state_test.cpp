@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 
 #include "base/cp1252.h"
@@ -119,7 +120,7 @@ TEST(LiveState, ASingleKnockoutEveningFromTheDrawToThePrizeMoney) {
     EXPECT_GT(state["machines"][0]["finishedMatches"].get<int>() + state["machines"][1]["finishedMatches"].get<int>(), 0);
 
     // English, with the sign already in UTF-8.
-    const json english = json::parse(BuildLiveState(*fx.engine, fx.now(), {1, "\xE2\x82\xAC"}, {}, 7));
+    const json english = json::parse(BuildLiveState(*fx.engine, fx.now(), {1, "\xE2\x82\xAC", {}}, {}, 7));
     EXPECT_EQ(english["language"], "en");
     EXPECT_EQ(english["revision"], 7);
     EXPECT_EQ(english["tournaments"][0]["standings"][0]["prizeText"], "50.00 \xE2\x82\xAC");
@@ -186,6 +187,40 @@ TEST(LiveState, ADoubleKnockoutEveningShowsBothSidesAndWhereTheLosersGo) {
         if (!places[i]) continue;  // a place the bracket leaves open
         EXPECT_EQ(standings[i]["name"], cp1252ToUtf8(places[i]->Name)) << i;
         EXPECT_EQ(standings[i]["place"], i + 1);
+    }
+}
+
+// The side of every match stays what the bracket made it when the tournament ends: the
+// standings cards laid over the losers' semi-final and "Second Chance" do not move them to the
+// winners' side. The captions are the main screen's, in the program's language.
+TEST(LiveState, EveryMatchKeepsItsSideWhenADoubleKnockoutEnds) {
+    for (const int entries : {8, 16}) {
+        SCOPED_TRACE(entries);
+        LiveFixture fx(2);
+        fx.options.captions = {{"secondChance", "Zweite Chance"}, {"final", "FINALE"}};
+        TGame& t = fx.start({.entries = entries, .doubleKO = true, .machines = {0, 1}});
+        fx.touchIdleMachines();
+        const auto sidesOf = [](const json& state) {
+            std::map<int, std::string> sides;
+            for (const auto& m : state["tournaments"][0]["matches"]) sides[m["number"].get<int>()] = m["side"];
+            return sides;
+        };
+        const json atStart = fx.update();
+        const std::map<int, std::string> before = sidesOf(atStart);
+        int losersSemiFinals = 0;
+        for (const auto& m : atStart["tournaments"][0]["matches"]) {
+            if (m["captionKind"] == "secondChance") {
+                EXPECT_EQ(m["side"], "losers");
+                EXPECT_EQ(m["caption"], "Zweite Chance");
+            }
+            if (m["captionKind"] == "semiFinal" && m["side"] == "losers") ++losersSemiFinals;
+            if (m["captionKind"] == "final") EXPECT_EQ(m["caption"], "FINALE");
+        }
+        EXPECT_GT(losersSemiFinals, 0);
+        playToEnd(fx, t);
+        const json atEnd = fx.update();
+        ASSERT_EQ(atEnd["tournaments"][0]["status"], "ended");
+        EXPECT_EQ(sidesOf(atEnd), before);
     }
 }
 
