@@ -39,7 +39,11 @@ void TAutomatItem2::RemoveTournamentGames(int index) {
     std::erase_if(FQueue, belongs);
     QueueChanged();
     if (belongs(FActiveGame)) FActiveGame = nullptr;
-    if (belongs(FShownGame) || belongs(FIncomingGame)) ResetTitle();
+    if (belongs(FShownGame) || belongs(FIncomingGame)) {
+        ResetTitle();
+        // A match of another tournament being played keeps its row.
+        if (FActiveGame) Take(FActiveGame);
+    }
 }
 
 void TAutomatItem2::TitleChanged(PGameItem item, std::uint8_t part) {
@@ -206,7 +210,8 @@ void TAutomatItem2::SelectGame(PGameItem game) {
     if (chosen->State != gsWaiting || !chosen->isReady() || FOwner->MatchHasBusyPlayer(*chosen, this)) return;
     int p = FActiveGame ? IndexOfGame(FActiveGame) : 0;
     if (p < 0) p = 0;
-    if (FActiveGame) FActiveGame->State = gsWaiting;
+    // The match being played waits again; a decided one (a final kept on the row) stays decided.
+    if (FActiveGame && FActiveGame->State == gsRunning) FActiveGame->State = gsWaiting;
     FActiveGame = chosen;
     chosen->State = gsRunning;
     FStartTick = FOwner->clock().tickCount();
@@ -215,6 +220,26 @@ void TAutomatItem2::SelectGame(PGameItem game) {
     QueueChanged();
     if (FOwner->OnActiveItemChange) FOwner->OnActiveItemChange(*FOwner, FActiveGame);
     Take(FActiveGame);
+}
+
+bool TAutomatItem2::DecideBye(PGameItem game) {
+    const int q = IndexOfGame(game);
+    if (q < 0) return false;
+    PGameItem bye = FQueue[static_cast<std::size_t>(q)];
+    if (bye->State != gsWaiting || !bye->isReady() || !bye->hasBothSides() || (real(bye->Player1) && real(bye->Player2)))
+        return false;
+    // Decided as a match passed over: it takes no time and does not count as a game of this
+    // machine, whose own match goes on as it was.
+    PGameItem playing = FActiveGame;
+    FActiveGame = bye;
+    bye->State = gsRunning;
+    if (real(bye->Player1))
+        RecordWinner(1, false);
+    else if (real(bye->Player2))
+        RecordWinner(2, false);
+    TGame::MarkFinished(bye);
+    FActiveGame = playing;
+    return true;
 }
 
 void TAutomatItem2::AnimateTitle() {

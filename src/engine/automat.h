@@ -38,6 +38,13 @@ public:
     void AdvanceGame();
     // Makes a queued waiting match the active one (the operator's choice).
     void SelectGame(PGameItem game);
+    // Decides a queued waiting match that has a bye for its real side (a match of two byes is
+    // just finished) without taking the machine away from its active match: a bye needs no
+    // machine. False when the match is not queued here, not ready or has no bye.
+    bool DecideBye(PGameItem game);
+    // True while the machine plays its active match; a machine without one, or whose active
+    // match is decided (a final kept on the row), is free.
+    bool Busy() const { return FActiveGame && FActiveGame->State == gsRunning; }
     int IndexOfGame(PGameItem game) const;
     void AnimateTitle();
     void ResetTitle();

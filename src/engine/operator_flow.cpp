@@ -35,10 +35,30 @@ RowTouch TouchMachineRow(TRizaZive& engine, int machine, int side, const Operato
 
 bool PressGame(TRizaZive& engine, PGameItem game, const OperatorHooks& hooks) {
     if (!game || game->State != gsWaiting || !game->hasBothSides()) return false;
-    // The machine is the one whose queue holds the match: after a redistribution that need
-    // not be the machine the bracket builder assigned.
-    const int machine = engine.MachineOfGame(game);
-    if (machine < 0) return false;
+    // The queue that holds the match names its machine: after a redistribution that need not
+    // be the machine the bracket builder assigned.
+    const int holder = engine.MachineOfGame(game);
+    if (holder < 0) return false;
+    TAutomatItem2& home = engine.Automaten()[holder];
+    const bool bye = game->Player1->ID == 0 || game->Player2->ID == 0;
+    int machine = engine.FreeMachineFor(game);
+    if (machine < 0 && bye) {
+        // A bye needs no machine: every match being played goes on.
+        if (!home.DecideBye(game)) return false;
+        engine.WakeIdleMachines();
+        if (hooks.saveState) hooks.saveState();
+        return true;
+    }
+    if (machine < 0) {
+        // Every machine of the tournament is playing: the match the operator pushes back is
+        // named first, or its next result would be booked to the pressed one.
+        if (!game->isReady() || engine.MatchHasBusyPlayer(*game, &home)) return false;
+        if (!hooks.confirmSwitch || !hooks.confirmSwitch(holder, home.FActiveGame)) return false;
+        machine = holder;
+    } else if (machine != holder) {
+        if (!game->isReady() || engine.MatchHasBusyPlayer(*game, &engine.Automaten()[machine])) return false;
+        engine.MoveGameTo(game, machine);
+    }
     TAutomatItem2& m = engine.Automaten()[machine];
     m.SelectGame(game);
     if (m.FActiveGame != game) return false;

@@ -16,6 +16,9 @@ struct OperatorHooks {
     std::function<void(PGameItem)> beforeResult;
     // Writes the state file.
     std::function<void()> saveState;
+    // Asked before a pressed match takes machine `machine` away from `playing`, the match it
+    // plays (every machine of the tournament is busy); true lets it switch. Unset: never.
+    std::function<bool(int machine, PGameItem playing)> confirmSwitch;
 };
 
 enum class RowTouch {
@@ -30,8 +33,11 @@ enum class RowTouch {
 // the machine's active match, or lets an idle machine take its next match.
 RowTouch TouchMachineRow(TRizaZive& engine, int machine, int side, const OperatorHooks& hooks = {});
 
-// A press on a match box in the tree. A waiting match with both sides set is put on the
-// machine whose queue holds it; a match with a bye is then decided for its real side at once.
+// A press on a match box in the tree. A waiting match with both sides set starts on a free
+// machine of its tournament (the one whose queue holds it first); a match with a bye is then
+// decided for its real side at once. When every machine of the tournament is busy, a match
+// with a bye is decided without a machine, and a real match takes the machine whose queue
+// holds it only when `confirmSwitch` agrees: the match played there waits again.
 // Returns true when the press changed anything.
 bool PressGame(TRizaZive& engine, PGameItem game, const OperatorHooks& hooks = {});
 

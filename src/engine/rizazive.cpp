@@ -111,13 +111,15 @@ void TRizaZive::DistributeGames() {
 
 void TRizaZive::DeleteGame(int index) {
     if (!ValidGame(index)) return;
-    for (int i = 0; i < FAutomaten.Count(); ++i) FAutomaten[i].Clear();
-    // Every machine is now idle: matches of the other tournaments that were being played go
-    // back to waiting, or no machine would ever take them again.
-    for (auto& t : FGames)
-        for (auto& round : t->FRounds)
-            for (auto& g : round->Games)
-                if (g->State == gsRunning) g->State = gsWaiting;
+    // Only the deleted tournament leaves the machines. A match of another tournament being
+    // played stays the active match of its machine, so its result still has a row to go to and
+    // its players stay busy for every other machine. The playing-time statistics start over.
+    FAutomaten.RemoveTournamentGames(index);
+    for (int i = 0; i < FAutomaten.Count(); ++i) {
+        TAutomatItem2& m = FAutomaten[i];
+        m.FAvgDuration = m.FTotalDuration = 0;
+        m.FGameCount = 0;
+    }
     FGames.erase(FGames.begin() + index);
     RenumberGames();
     DistributeGames();
@@ -184,6 +186,30 @@ int TRizaZive::MachineOfGame(PGameItem game) const {
     for (int i = 0; i < FAutomaten.Count(); ++i)
         if (FAutomaten[i].IndexOfGame(game) >= 0) return i;
     return -1;
+}
+
+int TRizaZive::FreeMachineFor(PGameItem game) const {
+    const int holder = MachineOfGame(game);
+    if (holder < 0) return -1;
+    if (!FAutomaten[holder].Busy()) return holder;
+    for (int m : game->Tournament->FMachines)
+        if (FAutomaten.Valid(m) && !FAutomaten[m].Busy()) return m;
+    return -1;
+}
+
+bool TRizaZive::MoveGameTo(PGameItem game, int machine) {
+    const int holder = MachineOfGame(game);
+    if (holder < 0 || !FAutomaten.Valid(machine)) return false;
+    if (holder == machine) return true;
+    auto& from = FAutomaten[holder].FQueue;
+    const auto at = from.begin() + FAutomaten[holder].IndexOfGame(game);
+    PGameItem queued = *at;
+    from.erase(at);
+    FAutomaten[holder].QueueChanged();
+    auto& to = FAutomaten[machine].FQueue;
+    to.insert(to.begin(), queued);
+    FAutomaten[machine].QueueChanged();
+    return true;
 }
 
 void TRizaZive::WakeIdleMachines() {

@@ -76,6 +76,8 @@ public:
     TGame& AppendGame();
     void StartGames();
     void DistributeGames();
+    // Takes tournament `index` out: its matches leave every queue, the other tournaments'
+    // matches are distributed anew and a match being played stays on its machine.
     void DeleteGame(int index);
     // Takes tournament `index` out without touching the other tournaments' machines: its
     // matches leave every queue, and a machine playing one of them becomes idle.
@@ -95,6 +97,13 @@ public:
 
     // The machine whose queue holds this match; -1 when none does.
     int MachineOfGame(PGameItem game) const;
+    // The machine a pressed waiting match starts on without taking a machine away from the
+    // match it plays: the machine whose queue holds it when that one is free, otherwise the
+    // first free machine of its tournament; -1 when every one of them is busy.
+    int FreeMachineFor(PGameItem game) const;
+    // Takes a queued match out of its machine's queue and puts it at the front of the queue of
+    // machine `machine`; false when no queue holds it or there is no such machine.
+    bool MoveGameTo(PGameItem game, int machine);
     // Lets every idle machine whose queue holds a ready match take it.
     void WakeIdleMachines();
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/operator_flow.h"
 #include "engine_fixture.h"
 
@@ -151,7 +153,7 @@ TEST(SelectGame, OnlyAQueuedWaitingMatchBecomesActiveAndTakesThePlaceOfTheOldOne
     EXPECT_EQ(m.FActiveGame->Number, 3);
 }
 
-TEST(PressGame, AByeMatchIsDecidedOnTheMachineWhoseQueueHoldsIt) {
+TEST(PressGame, AByeMatchIsDecidedWithoutTakingABusyMachine) {
     EngineFixture fx(2);
     fx.start({.name = "A", .entries = 5, .machines = {0, 1}});
     TGame& b = fx.start({.name = "B", .entries = 5, .byes = 1, .machines = {0, 1}, .firstId = 11});
@@ -162,34 +164,108 @@ TEST(PressGame, AByeMatchIsDecidedOnTheMachineWhoseQueueHoldsIt) {
     PGameItem bye = b.FindGame(3);  // (5, bye), built for slot 0 but queued on machine 1
     ASSERT_EQ(bye->MachineSlot, 0);
     ASSERT_EQ(fx.engine->MachineOfGame(bye), 1);
+    PGameItem active1 = m[1].FActiveGame;
+    const std::uint32_t started = m[1].FStartTick;
+    const int games = m[1].FGameCount;
+    fx.clock.advance(60000);
     EXPECT_TRUE(PressGame(*fx.engine, bye));
     EXPECT_EQ(bye->State, gsFinished);
     EXPECT_EQ(bye->Winner->ID, 15);
     EXPECT_EQ(m[0].FActiveGame, active0);
     EXPECT_EQ(active0->State, gsRunning);
     EXPECT_EQ(active0->Winner, nullptr);
+    // Every machine is busy: the bye needs none, and the match played where it was queued
+    // goes on as it was.
+    EXPECT_EQ(m[1].FActiveGame, active1);
+    EXPECT_EQ(active1->State, gsRunning);
+    EXPECT_EQ(m[1].FStartTick, started);
+    EXPECT_EQ(m[1].FGameCount, games);
 }
 
-TEST(DeleteGame, RunningMatchesOfOtherTournamentsGoBackToWaiting) {
+TEST(DeleteGame, TheOtherTournamentsKeepTheMatchesTheirMachinesArePlaying) {
     EngineFixture fx(2);
-    fx.start({.name = "A", .entries = 8, .machines = {0, 1}});
-    TGame& b = fx.start({.name = "B", .entries = 8, .machines = {0, 1}});
+    TGame& a = fx.start({.name = "A", .entries = 8, .machines = {0, 1}});
+    TGame& b = fx.start({.name = "B", .entries = 8, .machines = {0, 1}, .firstId = 11});
     auto& m = fx.engine->Automaten();
     m[0].SelectGame(b.FindGame(1));
+    const auto ofA = std::find_if(m[1].FQueue.begin(), m[1].FQueue.end(),
+                                  [&](PGameItem g) { return g->Tournament == &a && g->isReady(); });
+    ASSERT_NE(ofA, m[1].FQueue.end());
+    m[1].SelectGame(*ofA);
+    PGameItem playing = b.FindGame(1);
+    ASSERT_EQ(playing->State, gsRunning);
+    ASSERT_NE(m[1].FActiveGame, nullptr);
+    ASSERT_EQ(m[1].FActiveGame->Tournament, &a);
     m[0].FGameCount = 4;
-    ASSERT_EQ(b.FindGame(1)->State, gsRunning);
     fx.engine->FShowGame = 1;
     fx.engine->DeleteGame(0);
     EXPECT_EQ(fx.engine->GameCount(), 1);
     EXPECT_EQ(b.FIndex, 0);
     EXPECT_EQ(fx.engine->FShowGame, 0);
-    EXPECT_EQ(m[0].FActiveGame, nullptr);
-    EXPECT_EQ(m[0].FGameCount, 0);
-    EXPECT_EQ(b.FindGame(1)->State, gsWaiting);
-    TouchMachineRow(*fx.engine, 0, 1);
-    EXPECT_NE(m[0].FActiveGame, nullptr);
+    EXPECT_EQ(m[0].FGameCount, 0) << "the playing-time statistics start over";
+    // B's match stays on its machine and running; the machine that played A's match is free.
+    EXPECT_EQ(m[0].FActiveGame, playing);
+    EXPECT_EQ(playing->State, gsRunning);
+    EXPECT_EQ(m[1].FActiveGame, nullptr);
+    for (int i = 0; i < 2; ++i)
+        for (PGameItem g : m[i].FQueue) EXPECT_EQ(g->Tournament, &b);
+    // The free machine takes another match, never one of the busy players', and the next touch
+    // of the first row is the result of the match really being played.
+    TouchMachineRow(*fx.engine, 1, 1);
+    ASSERT_NE(m[1].FActiveGame, nullptr);
+    EXPECT_NE(m[1].FActiveGame, playing);
+    EXPECT_FALSE(fx.engine->MatchHasBusyPlayer(*m[1].FActiveGame, &m[1]));
+    EXPECT_EQ(TouchMachineRow(*fx.engine, 0, 2), RowTouch::Recorded);
+    EXPECT_EQ(playing->Winner, playing->Player2);
     fx.engine->DeleteGame(0);
     EXPECT_EQ(fx.engine->FShowGame, -1);
+    EXPECT_EQ(m[0].FActiveGame, nullptr);
+    EXPECT_EQ(m[1].FActiveGame, nullptr);
+}
+
+// A press on a waiting box takes no machine away from the match it plays while a machine of
+// the tournament is free; with every machine busy it switches only when the operator agrees.
+TEST(PressGame, AWaitingMatchStartsOnAFreeMachineAndTakesABusyOneOnlyWhenConfirmed) {
+    EngineFixture fx(2);
+    TGame& t = fx.start({.entries = 16, .machines = {0, 1}});
+    auto& m = fx.engine->Automaten();
+    ASSERT_EQ(fx.engine->MachineOfGame(t.FindGame(3)), 0);
+    TouchMachineRow(*fx.engine, 0, 1);
+    PGameItem first = m[0].FActiveGame;
+    ASSERT_EQ(numberOf(first), 1);
+    ASSERT_EQ(m[1].FActiveGame, nullptr);
+
+    PGameItem third = t.FindGame(3);
+    EXPECT_TRUE(PressGame(*fx.engine, third));
+    EXPECT_EQ(m[0].FActiveGame, first);
+    EXPECT_EQ(first->State, gsRunning);
+    EXPECT_EQ(m[1].FActiveGame, third);
+    EXPECT_EQ(third->State, gsRunning);
+    EXPECT_EQ(fx.engine->MachineOfGame(third), 1);
+
+    // Both machines busy: match 5 is queued on the first machine.
+    PGameItem fifth = t.FindGame(5);
+    ASSERT_EQ(fx.engine->MachineOfGame(fifth), 0);
+    ASSERT_TRUE(fifth->isReady());
+    EXPECT_FALSE(PressGame(*fx.engine, fifth)) << "without a question nothing is pushed back";
+    std::vector<std::pair<int, PGameItem>> asked;
+    bool answer = false;
+    OperatorHooks hooks;
+    hooks.confirmSwitch = [&](int machine, PGameItem playing) {
+        asked.emplace_back(machine, playing);
+        return answer;
+    };
+    EXPECT_FALSE(PressGame(*fx.engine, fifth, hooks));
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0], std::make_pair(0, first));
+    EXPECT_EQ(m[0].FActiveGame, first);
+    EXPECT_EQ(first->State, gsRunning);
+    EXPECT_EQ(fifth->State, gsWaiting);
+    answer = true;
+    EXPECT_TRUE(PressGame(*fx.engine, fifth, hooks));
+    EXPECT_EQ(m[0].FActiveGame, fifth);
+    EXPECT_EQ(first->State, gsWaiting);
+    EXPECT_EQ(m[1].FActiveGame, third);
 }
 
 TEST(Title, TheIncomingMatchSlidesInAndIsThenShown) {
