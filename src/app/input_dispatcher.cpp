@@ -15,6 +15,9 @@ namespace {
 
 bool held(ShortCut k, std::uint8_t m) { return (k.modifiers & m) == m; }
 
+// The question before every player's statistics are reset, and what it means.
+constexpr int kTextResetQuestion = 202, kTextResetDescription = 203;
+
 }  // namespace
 
 bool InputDispatcher::CheckPassword(int kind, int promptText) {
@@ -239,6 +242,8 @@ void InputDispatcher::MachineRowPress(int x, int y) {
             const bool pending = hooks_.hasPendingBestOf && hooks_.hasPendingBestOf();
             if (!pending && hooks_.guestChallenge)
                 hooks_.guestChallenge();
+            else if (pending && row != 0)
+                return;  // the pending game is shown on the first row only, and only it takes its result
             else if (pending && hooks_.bestOfResult)
                 hooks_.bestOfResult(x < 400 ? 1 : 2);
             else
@@ -300,11 +305,14 @@ void InputDispatcher::KeyDown(ShortCut key) {
                 NotAvailable();
             break;
         case 'R':
-            if (hooks_.resetStatistics) {
-                hooks_.resetStatistics();
-                dialogs_.Message("Reset data", "Reset of all statistics - done");
-            } else {
+            // Every player's statistics go: behind the settings password and a question whose
+            // Enter answers No. The flow tells the operator how it went.
+            if (!hooks_.resetStatistics) {
                 NotAvailable();
+            } else if (CheckPassword(1, 9) &&
+                       dialogs_.AskYesNoDefaultNo(d_.lan.text(2), d_.lan.text(kTextResetQuestion),
+                                                  d_.lan.text(kTextResetDescription))) {
+                hooks_.resetStatistics();
             }
             break;
         case 'S': SettingsFlow(); break;

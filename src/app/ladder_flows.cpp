@@ -296,7 +296,15 @@ bool LadderFlows::BestOfResult(int side) {
     return ok;
 }
 
-void LadderFlows::ResetBestMarks() { d_.engine->FBest.ResetBestMarks(); }
+void LadderFlows::ResetBestMarks() {
+    // The ladder button starts the ladder afresh: a pair picked or allowed and not yet played
+    // is given up, so no later machine-row touch can book it.
+    if (d_.engine->FBest.HasPendingGame()) {
+        EndPendingGame();
+        PairChanged();
+    }
+    d_.engine->FBest.ResetBestMarks();
+}
 
 void LadderFlows::SetBestViewMode(int mode) {
     TBestOf& best = d_.engine->FBest;

@@ -56,6 +56,7 @@ public:
     // challenges that the new places made invalid are deleted. False when no allowed pair was
     // pending or the database could not be written (the operator is told).
     bool BestOfResult(int side);
+    // The ladder button: the marks go, and so does a pending game that was not played.
     void ResetBestMarks();
     // Men's (0) or women's (1) list; a game pending in the other list ends.
     void SetBestViewMode(int mode);

@@ -13,7 +13,7 @@
 #include "base/cp1252.h"
 #include "base/damaged_file.h"
 #include "host/dialog_host.h"
-#include "lang/zv_lan.h"
+#include "lang/program_language.h"
 #include "host/theme.h"
 
 int main(int argc, char** argv) {
@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
     rz::ProgramLock lock;
     if (!lock.Acquire(folders.var) && lock.HeldElsewhere()) {
         rz::TzvLan lan;
-        lan.loadLanguage(folders.languageFile(options.languageIndex));
+        rz::LoadProgramLanguage(lan, folders.languageFile(options.languageIndex), options.languageIndex);
         const std::string text = lan.text(118);
         std::fprintf(stderr, "rizazive: %s\n", rz::cp1252ToUtf8(text).c_str());
         rz::QtDialogHost(options.languageIndex).Message(lan.text(131), text, {});

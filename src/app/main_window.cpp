@@ -7,6 +7,7 @@
 #include "app/late_entry_flows.h"
 #include "app/live_view.h"
 #include "app/settings_flow.h"
+#include "app/statistics_reset.h"
 #include "dialogs/key_mapping.h"
 #include "engine/state_file.h"
 #include "host/screen_area.h"
@@ -90,11 +91,8 @@ TfrmMain::TfrmMain(const CommandLine& commandLine, Tdata::Options options)
     input_->hooks().correctResult = [this, correction, correctionDialog, journal](PGameItem game) {
         correction->Run(game, [this] { return input_->CheckPassword(2, CorrectionFlow::kTextPassword); });
     };
-    input_->hooks().resetStatistics = [this] {
-        data_->ResetStatistics();
-        // The ranking on screen shows the cleared statistics at once.
-        if (data_->loadRanking) data_->loadRanking(data_->view.sideButtons[2].selected ? "w" : "m");
-    };
+    // Ctrl+Alt+R, once the operator gave the settings password and said yes.
+    input_->hooks().resetStatistics = [this, journal] { ResetAllStatistics(*data_, *journal); };
     input_->hooks().loadRanking = [this](const char* sex) {
         if (data_->loadRanking) data_->loadRanking(sex);
     };

@@ -40,6 +40,7 @@ struct OperatorFlowHooks {
     std::function<void(PGameItem)> correctResult;     // a long press on a finished match
     // A line of the evening's journal for a whole tournament ("deletion", ...).
     std::function<void(const TGame&, const char* action)> journalTournament;
+    // A ladder button: clears the marks and gives up a pending best-of game not yet played.
     std::function<void()> resetBestMarks;
     std::function<void(int mode)> setBestViewMode;    // 0 men, 1 women
     // The best-of view in ladder mode: the challenge selection at a tree point; true when a

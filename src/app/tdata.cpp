@@ -15,6 +15,7 @@
 #include "views/empty_ladder.h"
 #include "views/player_pictures.h"
 #include "engine/state_file.h"
+#include "lang/program_language.h"
 #include "settings/settings_file.h"
 
 namespace rz {
@@ -29,8 +30,11 @@ Tdata::Tdata(Options options)
     std::error_code ec;
     fs::create_directories(folders.var, ec);
 
-    // Language, menus, settings.
-    lan.loadLanguage(folders.languageFile(languageIndex));
+    // Language, menus, settings. A language file that is missing or lacks texts is named to
+    // the operator; the program then speaks with the texts it carries itself.
+    if (std::string problem = LoadProgramLanguage(lan, folders.languageFile(languageIndex), languageIndex);
+        !problem.empty())
+        notices.push_back(std::move(problem));
     tournamentMenu.Add(1, 49, lan.text(109));
     tournamentMenu.Add(3, 50, lan.text(110));
     tournamentMenu.Add(2, 52, lan.text(111));

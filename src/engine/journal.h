@@ -18,7 +18,8 @@ struct JournalEntry {
     std::string winner;
     std::string loser;
     std::string action;  // "result", "correction", "late entry", "withdrawal", "replacement",
-                         // "start", "deletion", "game end"
+                         // "start", "deletion", "game end"; "statistics reset" (every
+                         // player's statistics cleared; no tournament)
     // What a line records beyond the names: a start, the draw, and a change of the field,
     // the field after it (see JournalField, JournalDraw). Empty in journals written before.
     std::string detail;

@@ -170,6 +170,9 @@ void DrawMachineBanner(RenderSurface& surface, TRizaZive& engine, TitlePictures&
         for (int f = 0; f < 3; ++f) surface.Font(f).SetColorRGB(textColor, 1);
         if (context.shownView < 0) {
             if (context.ladderMode && context.pending) {
+                // The pending best-of game is one game: the first row shows it, the others
+                // only their colours.
+                if (i != 0) continue;
                 const BestOfPairing& pair = *context.pending;
                 const NameRoom room = roomFor(0, shows(pictures.p11, pair.challengerId), shows(pictures.p12, pair.challengedId));
                 BitmapFont& font = surface.Font(1);

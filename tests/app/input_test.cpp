@@ -211,14 +211,40 @@ TEST_F(Input, KeysFollowTheirOrderAndPasswordsGuardTheFlows) {
     dialogs.passwords = {"y"};
     in.KeyDown({vk::Escape, 0});
     EXPECT_EQ(closes, 1) << "a wrong password leaves the program running";
-    int resets = 0;
-    in.hooks().resetStatistics = [&] { ++resets; };
-    in.KeyDown({'R', ctrlAlt.modifiers});
-    EXPECT_EQ(resets, 1);
-    EXPECT_EQ(dialogs.messages.back(), "Reset data|Reset of all statistics - done");
     for (int i = 0; i < 3; ++i) tournament("T" + std::to_string(i));
     in.NewTournamentFlow();
     EXPECT_EQ(dialogs.messages.back(), data->lan.text(28) + "|" + data->lan.text(50));
+}
+
+// Ctrl+Alt+R resets every player's statistics only behind the settings password and a
+// question in the operator's language; the reset's own flow tells how it went.
+TEST_F(Input, ResettingTheStatisticsAsksTheSettingsPasswordThenAQuestion) {
+    InputDispatcher& in = dispatcher();
+    int resets = 0;
+    in.hooks().resetStatistics = [&] { ++resets; };
+    data->settings.pwSettings = "s";
+    struct Case {
+        const char* password;  // nullptr: the prompt is cancelled
+        bool yes;
+        bool asked;
+        int resets;
+    };
+    const Case cases[] = {{nullptr, true, false, 0}, {"x", true, false, 0}, {"s", false, true, 0}, {"s", true, true, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.password ? c.password : "(cancelled)") + (c.yes ? " yes" : " no"));
+        resets = 0;
+        dialogs.prompts.clear();
+        dialogs.questions.clear();
+        dialogs.passwords.clear();
+        if (c.password) dialogs.passwords.push_back(c.password);
+        dialogs.yes = c.yes;
+        in.KeyDown({'R', ShortCut::ControlModifier | ShortCut::AltModifier});
+        EXPECT_EQ(dialogs.prompts, std::vector<std::string>{data->lan.text(9)});
+        EXPECT_EQ(dialogs.questions,
+                  c.asked ? std::vector<std::string>{data->lan.text(202)} : std::vector<std::string>{});
+        EXPECT_EQ(resets, c.resets);
+    }
+    EXPECT_TRUE(dialogs.messages.empty());
 }
 
 TEST_F(Input, TheLadderButtonsShowAnEmptyLadderWithItsHeading) {

@@ -255,6 +255,44 @@ TEST_F(Ladders, SwitchingListsOrRebuildingEndsThePendingGame) {
     EXPECT_FALSE(flows.BestOfResult(1)) << "nothing pending, nothing booked";
 }
 
+// An allowed pair is one game on one row: the first machine row shows it and takes its
+// result. The ladder button gives it up before it is played, and a later machine-row touch
+// books nothing.
+TEST_F(Ladders, TheLadderButtonGivesUpAnAllowedPairWhichOnlyTheFirstRowShowsAndTakes) {
+    Tdata& d = venue(10, 0, 10);
+    d.engine->AddAutomat("Ger\xE4t 2");
+    d.view.SetMachineRows(d.engine->Automaten().Count());
+    LadderFlows flows(d, challenges);
+    InputDispatcher input(d, dialogs);
+    flows.Connect(input.hooks());
+    showLadder(input, 128);
+    const std::vector<int> before = order(0);
+    pressCell(input, 7);
+    pressCell(input, 4);
+    ASSERT_TRUE(flows.ChallengeAllowed());
+    frames(1);
+    EXPECT_EQ(recorder.findText("vs").size(), 1u) << "one game, one row";
+
+    input.PointerDown(100, 36 + 10);  // the second machine's row
+    EXPECT_TRUE(flows.ChallengeAllowed()) << "a row that does not show the game takes no result";
+    EXPECT_EQ(order(0), before);
+
+    showLadder(input, 128);  // the ladder button again
+    EXPECT_FALSE(flows.HasPendingBestOf());
+    EXPECT_EQ(d.pendingBestOf, nullptr);
+    frames(1);
+    EXPECT_TRUE(recorder.findText("vs").empty());
+    input.PointerDown(100, 10);  // no pair: the guest list opens, and is left
+    EXPECT_EQ(challenges.listed, 1);
+    EXPECT_EQ(order(0), before);
+    for (int id : {before[6], before[3]}) {
+        std::optional<StatisticsRecord> r;
+        ASSERT_TRUE(d.statistics->find(id, r));
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->dwWins + r->dwLoose, 0) << "nobody played";
+    }
+}
+
 TEST_F(Ladders, TheDailyUpkeepExpiresChallengesThenDemotesThenCounts) {
     Tdata& d = venue(10, 0, 10);
     d.settings.Top.DecAfter = 1;  // challenges expire after 14 days

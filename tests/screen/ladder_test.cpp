@@ -23,6 +23,7 @@
 #include "app/main_window.h"
 #include "db/challenge_store.h"
 #include "db/contact_store.h"
+#include "db/device_store.h"
 #include "db/statistics_store.h"
 #include "settings/settings_file.h"
 
@@ -238,6 +239,67 @@ TEST_F(LadderProgram, AChallengeByTouchPlayedOnTheMachineRowMovesTheLadderAndSur
     shot("men-en");
     sideButton(256);
     shot("women-en");
+}
+
+// An allowed pair is one game on one machine row, and the ladder button gives it up before it
+// is played: on two machines only the first row shows the pair and takes its result, the
+// second row's touch books nothing; after the ladder button the banner no longer shows it and
+// the next machine-row touch books no ladder game.
+TEST_F(LadderProgram, TheLadderButtonGivesUpAnAllowedPairThatOnlyTheFirstRowShows) {
+    {
+        Databases dbs;
+        ASSERT_TRUE(dbs.openDartDatabase((folder / "database/dart.ABS").string(), kNow));
+        DeviceRecord second;
+        second.strName = "Ger\xE4t 2";
+        second.dwBgColor = 0x001060B0;
+        second.dwTextColor = 0xFFFFFF;
+        ASSERT_TRUE(DeviceStore(dbs).insert(second, kNow));
+    }
+    start(0);
+    Tdata& d = main->data();
+    ASSERT_EQ(d.engine->Automaten().Count(), 2);
+    sideButton(128);
+    const std::vector<int> before = men();
+    const auto row = [&](int machine) {
+        return main->surface().grabFrame(MainSurface::GrabArea::LogicalScreen).copy(0, 36 * machine + 2, 800, 32);
+    };
+    frames(60);
+    const QImage secondRowEmpty = row(1);
+
+    touchCell(7);
+    EXPECT_EQ(answered({press("btnStart")}, [&] { touchCell(4); }), 0);
+    ASSERT_TRUE(d.engine->FBest.PendingAllowed());
+    frames(60);
+    shot("pair-two-machines");
+    EXPECT_TRUE(row(1) == secondRowEmpty) << "the pair is drawn on the first row only";
+    main->input().PointerDown(100, 36 + 10);
+    main->input().PointerUp();
+    main->input().ShowNotices();
+    frames(60);
+    EXPECT_TRUE(d.engine->FBest.PendingAllowed()) << "the second row took the first row's game";
+    EXPECT_EQ(men(), before);
+
+    // The ladder button gives the pair up; the first row is empty and its touch offers the
+    // guest list (left), not a result.
+    const QImage firstRowWithPair = row(0);
+    sideButton(128);
+    EXPECT_FALSE(d.engine->FBest.FChallenge);
+    EXPECT_EQ(d.pendingBestOf, nullptr);
+    frames(60);
+    EXPECT_FALSE(row(0) == firstRowWithPair) << "the banner still shows the pair";
+    EXPECT_EQ(answered({press("btnOther")}, [&] {
+        main->input().PointerDown(100, 10);
+        main->input().PointerUp();
+        main->input().ShowNotices();
+    }), 0);
+    frames(60);
+    EXPECT_EQ(men(), before);
+    for (int id : {before[6], before[3]}) {
+        std::optional<StatisticsRecord> r;
+        ASSERT_TRUE(d.statistics->find(id, r));
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->dwWins + r->dwLoose, 0) << "nobody played";
+    }
 }
 
 // Place 7 challenges place 4, who is absent: the request is recorded and place 4 shows a red 1.
