@@ -79,6 +79,10 @@ for kind in definition lang state settings; do
 done
 "$admin" definition show "$src/tests/data/ini/tournament.dart" >/dev/null || fail "definition fixture exited $?"
 "$admin" lang show "$src/tests/data/lang/sample.lan" | grep -q '"texts"' || fail "language fixture"
+# Texts are numbered in ranges: a number the file lacks is null, the texts after it are shown.
+printf '[Dialogs]\r\n0=a\r\n2=c\r\n' >"$work/ranges.lan"
+"$admin" lang show "$work/ranges.lan" | tr -d ' \n' | grep -q '"texts":\["a",null,"c"\]' ||
+  fail "language file with a gap: $("$admin" lang show "$work/ranges.lan")"
 "$admin" settings show "$src/tests/data/settings/sample.xml" >/dev/null || fail "settings fixture exited $?"
 "$admin" simulate --entries 5 --state "$work/header.state" >/dev/null  # finished: nothing left running
 "$admin" state show "$work/header.state" >"$work/out" || fail "header-only state file exited $?"
@@ -201,6 +205,7 @@ if [ -n "$build" ]; then
   damage system/var/rizazive.xml cut "not a readable settings document"
   damage system/lan/rizazive.de empty "empty file"
   damage system/lan/rizazive.en remove "missing"
+  damage system/lan/rizazive.de cut "lacks [0-9]* text(s) the program uses"
   damage system/shared/rizazive.c3c cut "damaged"
   damage system/shared/rizazive.c3c flip@9 "damaged"
   damage system/dat/dart.c3o flip "The graphics package is damaged"

@@ -3,10 +3,14 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <optional>
+#include <string>
 
 #include "admin.h"
 #include "engine/rizazive.h"
 #include "file_checks.h"
+#include "lang/builtin_language.h"
+#include "lang/program_language.h"
 #include "lang/zv_lan.h"
 #include "settings/game_data.h"
 
@@ -49,9 +53,23 @@ int checkCommand(const Args& args) {
         TGameData data;
         return settingsProblem(path, data);
     });
-    for (const char* file : {"system/lan/rizazive.de", "system/lan/rizazive.en"}) {
+    // A language file must also hold every text the program carries, as the program checks at
+    // its start (it would name the file and use its own texts).
+    const char* const languageFiles[] = {"system/lan/rizazive.de", "system/lan/rizazive.en"};
+    for (int language = 0; language < 2; ++language) {
+        const char* file = languageFiles[language];
         TzvLan lan;
-        report(file, languageFileProblem(at(file), lan));
+        std::string problem = languageFileProblem(at(file), lan);
+        if (problem.empty()) {
+            const std::optional<IniFile> onDisk = IniFile::loadLanguageFile(at(file));
+            const LanguageFileCheck check =
+                CheckLanguageFile(onDisk ? &*onDisk : nullptr, IniFile::parseLanguageFile(BuiltInLanguageFile(language)));
+            if (!check.whole()) {
+                problem = "lacks " + std::to_string(check.missing.size()) + " text(s) the program uses (first: " +
+                          check.missing.front() + ")";
+            }
+        }
+        report(file, problem);
     }
     report("system/shared/rizazive.c3c", containerProblem(at("system/shared/rizazive.c3c")));
     report("system/dat/dart.c3o", graphicsPackageProblem(at("system/dat/dart.c3o")));

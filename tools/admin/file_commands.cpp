@@ -115,7 +115,9 @@ int langCommand(const Args& args) {
         return 0;
     }
     json texts = json::array();
-    for (std::size_t i = 0; i < lan.textCount(); ++i) texts.push_back(utf8(lan.text(static_cast<int>(i))));
+    // Texts are numbered in ranges: a number between them that the file lacks is null.
+    for (int i = 0; i < static_cast<int>(lan.textCount()); ++i)
+        texts.push_back(lan.hasText(i) ? json(utf8(lan.text(i))) : json(nullptr));
     json dialogs = json::object();
     for (const auto& section : lan.dialogSections().sections()) {
         json keys = json::object();
