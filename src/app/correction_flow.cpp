@@ -80,14 +80,14 @@ bool CorrectionFlow::Run(PGameItem game, const std::function<bool()>& passwordOk
         std::string error;
         if (booked == Rebooking::Failed && d_.pendingEndings.AddCorrected(t, error)) {
             // Waits on disk and is booked from the frame loop once the database is free.
-            d_.notices.push_back(d_.lan.text(kTextWaiting));
+            d_.notices.push_back(d_.StatisticsWaitText());
         } else if (booked == Rebooking::Failed || booked == Rebooking::NotRecorded) {
             // A correction kept in memory only is still booked while the program runs.
             const bool waits = d_.pendingEndings.Waits(t.FRunStamp);
             const std::string reason = booked == Rebooking::NotRecorded ? std::string("-")
                                        : error.empty()                  ? d_.databases.lastError()
                                                                         : error;
-            d_.notices.push_back(waits ? d_.lan.text(kTextWaiting) + " (" + reason + ")"
+            d_.notices.push_back(waits ? d_.StatisticsWaitText() + " (" + reason + ")"
                                        : d_.lan.formatted(kTextStatistics, {t.FName, reason}));
         }
         if (d_.loadRanking) d_.loadRanking("m");

@@ -52,7 +52,6 @@ public:
     static constexpr int kTextStatistics = 155;  // tournament name, reason
     static constexpr int kTextJournal = 156;     // file, reason
     static constexpr int kTextPassword = 157;
-    static constexpr int kTextWaiting = 119;     // the statistics wait for the database
     static constexpr int kTextNotKept = 169;     // tournament name, reason: not kept for a restart
 
 private:

@@ -24,17 +24,31 @@ std::string CurrencySignOf(const TzvLan& lan) {
 
 LiveView::LiveView(Tdata& data) : d_(data) {
     currencySymbol_ = CurrencySignOf(d_.lan);
+    // The special matches' captions as the main screen shows them in the program's language.
+    ScreenTexts texts;
+    LoadScreenTexts(d_.lan, texts);
+    captions_ = {{"final", texts.final},
+                 {"semiFinal", texts.semiFinal},
+                 {"quarterFinal", texts.quarterFinal},
+                 {"secondChance", texts.secondChance},
+                 {"thirdPlace", texts.thirdPlace}};
     LiveFeed::Source source;
     source.changeCount = [this] { return d_.ChangeCount(); };
     source.build = [this](std::uint64_t& revision) {
-        LiveOptions options;
-        options.languageIndex = d_.languageIndex;
-        options.currencySymbol = currencySymbol_;
-        const std::string json = tracker_.Update(*d_.engine, static_cast<std::int64_t>(d_.clock->tickCount()), options);
+        const std::string json =
+            tracker_.Update(*d_.engine, static_cast<std::int64_t>(d_.clock->tickCount()), CurrentOptions());
         revision = tracker_.Revision();
         return json;
     };
     feed_ = std::make_unique<LiveFeed>(std::move(source));
+}
+
+LiveOptions LiveView::CurrentOptions() const {
+    LiveOptions options;
+    options.languageIndex = d_.languageIndex;
+    options.currencySymbol = currencySymbol_;
+    options.captions = captions_;
+    return options;
 }
 
 bool LiveView::ApplySettings() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -22,6 +24,9 @@ public:
     bool ApplySettings();
 
     LiveFeed& Feed() { return *feed_; }
+    // How the live state is built: the program's language, its currency sign and the captions
+    // of the special matches as the main screen shows them.
+    LiveOptions CurrentOptions() const;
 
     static constexpr int kTextCannotListen = 164;
 
@@ -29,6 +34,7 @@ private:
     Tdata& d_;
     LiveTracker tracker_;
     std::string currencySymbol_;
+    std::map<std::string, std::string, std::less<>> captions_;
     std::unique_ptr<LiveFeed> feed_;
 };
 

@@ -10,6 +10,7 @@
 #include "app/statistics_reset.h"
 #include "dialogs/key_mapping.h"
 #include "engine/state_file.h"
+#include "host/message_box.h"
 #include "host/screen_area.h"
 
 #include <QPointer>
@@ -18,10 +19,26 @@
 
 namespace rz {
 
+namespace {
+
+// A database file lost from a program folder that has been used is asked about in the
+// program's question box before anything is opened; No (which also answers Enter) ends it.
+Tdata::Options AskingThroughHost(Tdata::Options options, DialogHost& host) {
+    if (!options.askEmptyDatabase)
+        options.askEmptyDatabase = [&host](const std::string& caption, const std::string& message,
+                                           const std::string& description) {
+            return host.Question(caption, message, description, kButtonsYesNo | kNoIsDefault,
+                                 static_cast<int>(MessageIcon::Warning)) == mr::Yes;
+        };
+    return options;
+}
+
+}  // namespace
+
 TfrmMain::TfrmMain(const CommandLine& commandLine, Tdata::Options options)
     : commandLine_(commandLine),
       host_(options.languageIndex),
-      data_(std::make_unique<Tdata>(std::move(options))),
+      data_(std::make_unique<Tdata>(AskingThroughHost(std::move(options), host_))),
       dialogFlows_(*data_, host_) {
     commandLine_.ApplyPriority();
     MainSurfaceOptions surfaceOptions;
@@ -127,7 +144,8 @@ TfrmMain::~TfrmMain() {
 
 bool TfrmMain::Show() {
     if (!data_->StartupError().empty()) {
-        host_.Message("Error", data_->StartupError(), {});
+        // An operator who chose to end at the question about a lost database has read it.
+        if (!data_->StartupDeclined()) host_.Message("Error", data_->StartupError(), {});
         closing_ = true;  // nothing was started, so nothing is written at the end
         return false;
     }

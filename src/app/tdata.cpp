@@ -53,7 +53,7 @@ Tdata::Tdata(Options options)
     if (options.machines) {
         machines = options.machines();
         if (machines.empty()) machines.push_back({MachineName(lan, 1), 0xFF0000, 0xFFFFFF});
-    } else if (!OpenDatabases(machines)) {
+    } else if (!OpenDatabases(machines, options)) {
         // The program cannot work without both databases: the caller shows the message and
         // ends in an orderly way. The engine still exists, so nothing below has to check.
         engine = std::make_unique<TRizaZive>(clock, &random_);
@@ -135,9 +135,87 @@ void Tdata::LoadIconSets() {
 
 Tdata::~Tdata() { databases.close(); }
 
-bool Tdata::OpenDatabases(std::vector<MachineRecord>& machines) {
+namespace {
+
+// Numbers of the database texts in the language files.
+enum DatabaseText : int {
+    kTextStatisticsWait = 215,  // file, what is wrong
+    kTextLocked = 216,
+    kTextNoSpace = 217,
+    kTextReadOnly = 218,
+    kTextDamaged = 219,
+    kTextMissing = 220,        // file
+    kTextEmpty = 221,          // file
+    kTextEmptyDart = 222,      // what an empty dart database means, and what No does
+    kTextEmptyContacts = 223,  // the same for the contact database
+    kTextDatabase = 224,       // the question's caption
+};
+
+// The reason without the file's name and the context in front of it: "disk I/O error" rather
+// than "dart database /…/dart.ABS: step "…": disk I/O error".
+std::string bareReason(const std::string& error) {
+    const auto at = error.rfind(": ");
+    return at == std::string::npos ? error : error.substr(at + 2);
+}
+
+}  // namespace
+
+std::string Tdata::DatabaseProblem() const {
+    switch (databases.lastFailure()) {
+        case DbFailure::Locked: return lan.text(kTextLocked);
+        case DbFailure::NoSpace: return lan.text(kTextNoSpace);
+        case DbFailure::ReadOnly: return lan.text(kTextReadOnly);
+        case DbFailure::Damaged: return lan.text(kTextDamaged);
+        default: return bareReason(databases.lastError());
+    }
+}
+
+std::string Tdata::StatisticsWaitText() const {
+    return lan.formatted(kTextStatisticsWait, {folders.databaseFolder() + "dart.ABS", DatabaseProblem()});
+}
+
+bool Tdata::FolderHasHistory() const {
+    std::error_code ec;
+    if (fs::exists(folders.stateFile(), ec)) return true;
+    for (fs::directory_iterator it(folders.var, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.starts_with("journal") && name.ends_with(".csv")) return true;
+        if (name.starts_with("rizazive.") &&
+            (name.ends_with(".ended") || name.ends_with(".ended.later") || name.ends_with(".ending")))
+            return true;
+    }
+    return false;
+}
+
+bool Tdata::ConfirmEmptyDatabases(const Options& options) {
+    // A folder that never held a database gets both files without a word. Where the evening
+    // has been played before, a missing or empty file means the venue's statistics or
+    // contacts are gone: the operator decides whether to start afresh or to put the file back.
+    if (!FolderHasHistory()) return true;
+    const struct {
+        std::string path;
+        int meaning;
+    } files[] = {{folders.databaseFolder() + "dart.ABS", kTextEmptyDart},
+                 {folders.databaseFolder() + "contacts.abs", kTextEmptyContacts}};
+    for (const auto& file : files) {
+        std::error_code ec;
+        const bool exists = fs::exists(file.path, ec);
+        const auto size = exists ? fs::file_size(file.path, ec) : 0;
+        if (exists && (ec || size > 0)) continue;  // a file that cannot be sized is opening's to report
+        const std::string message = lan.formatted(exists ? kTextEmpty : kTextMissing, {file.path});
+        if (options.askEmptyDatabase && options.askEmptyDatabase(lan.text(kTextDatabase), message, lan.text(file.meaning)))
+            continue;
+        startupError_ = message;
+        startupDeclined_ = static_cast<bool>(options.askEmptyDatabase);
+        return false;
+    }
+    return true;
+}
+
+bool Tdata::OpenDatabases(std::vector<MachineRecord>& machines, const Options& options) {
     std::error_code ec;
     fs::create_directories(folders.databaseFolder(), ec);
+    if (!ConfirmEmptyDatabases(options)) return false;
     // A file another program keeps locked, or a damaged one, is named in its own message:
     // the operator can do something about it. Nothing has been written to it.
     const auto openProblem = [this](const std::string& file, const char* fallback) {
@@ -150,7 +228,14 @@ bool Tdata::OpenDatabases(std::vector<MachineRecord>& machines) {
                 startupError_ = lan.formatted(126, {file, reason});
                 break;
             }
-            default: startupError_ = fallback; break;
+            default: {
+                // A full disk or a file that cannot be written is said as such.
+                const DbFailure kind = databases.lastFailure();
+                startupError_ = kind == DbFailure::NoSpace || kind == DbFailure::ReadOnly
+                                    ? lan.formatted(126, {file, DatabaseProblem()})
+                                    : std::string(fallback);
+                break;
+            }
         }
         return false;
     };
@@ -207,8 +292,10 @@ void Tdata::GameEnded(int gameIndex) {
         if (booking == Booking::Failed) {
             // Kept on disk before the state file lets go of the tournament.
             std::string error;
+            // Told with what is wrong, taken before anything else touches the database: the
+            // booking's own failure, or the one the waiting ending last ran into.
+            notices.push_back(StatisticsWaitText());
             pendingEndings.Add(*game, error);
-            notices.push_back(lan.text(119));
             lastRetryTick_ = clock->tickCount();
             retrySoon_ = false;
         }

@@ -44,6 +44,10 @@ public:
         // Stands in for the device table when set (tests); otherwise the machines come from the
         // statistics database, which gets one machine "Gerät 1" on its first start.
         std::function<std::vector<MachineRecord>()> machines;
+        // Asked (caption, message, description; Windows-1252) when a database file is missing or
+        // empty in a program folder that has held one: true starts with an empty database, false
+        // ends the program. Without it such a start ends.
+        std::function<bool(const std::string&, const std::string&, const std::string&)> askEmptyDatabase;
     };
 
     explicit Tdata(Options options);
@@ -73,6 +77,14 @@ public:
     // Empty when start-up went well; otherwise the message for the operator ("Failed to load
     // Dart database"), after which the program ends.
     const std::string& StartupError() const { return startupError_; }
+    // True when the operator chose to end rather than start with an empty database: the
+    // question named the file, so nothing more is shown.
+    bool StartupDeclined() const { return startupDeclined_; }
+    // What the last database failure ran into, in the operator's language ("locked by another
+    // program", "no space left on device", "read-only", ...).
+    std::string DatabaseProblem() const;
+    // The message for statistics that could not be booked and wait: the file and what is wrong.
+    std::string StatisticsWaitText() const;
     // Stamps both players' last game (a result is being entered on a machine row).
     void StampLastGame(PGameItem game);
     // Ctrl+Alt+R: every player's statistics back to zero.
@@ -127,7 +139,13 @@ public:
     static constexpr int kRetryIntervalMs = 3000;
 
 private:
-    bool OpenDatabases(std::vector<MachineRecord>& machines);
+    bool OpenDatabases(std::vector<MachineRecord>& machines, const Options& options);
+    // False when the operator (or a start without anyone to ask) declined to replace a
+    // missing or empty database file of a folder that has held one.
+    bool ConfirmEmptyDatabases(const Options& options);
+    // Whether the program folder has been used before: a state file, kept ended tournaments,
+    // waiting endings or a journal.
+    bool FolderHasHistory() const;
     void LoadIconSets();
     void GameEnded(int gameIndex);
     void ConnectEngineEvents();
@@ -140,6 +158,7 @@ private:
 
     SeededRandom random_;
     std::string startupError_;
+    bool startupDeclined_ = false;
     bool stateUnsaved_ = false;
     std::uint64_t changeCount_ = 0;
     // The state file could not be read and could not be moved aside: it is never written over.

@@ -56,6 +56,8 @@ public:
 
     SqliteDb& db() { return db_; }
     const std::string& lastError() const { return db_.lastError(); }
+    // What the last failure on the connection ran into (see SqliteDb::lastFailure).
+    DbFailure lastFailure() const { return db_.lastFailure(); }
 
 private:
     bool upgradeSchema(const char* schema, int targetVersion, bool (Databases::*create)(),

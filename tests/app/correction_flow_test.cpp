@@ -295,7 +295,8 @@ TEST_P(LockedCorrection, WaitsOnDiskAndIsBookedOnceWhenTheDatabaseIsFree) {
     data->notices.clear();
     ASSERT_TRUE(correctTheFinal());
     ASSERT_EQ(data->notices.size(), 1u);
-    EXPECT_EQ(data->notices[0], data->lan.text(CorrectionFlow::kTextWaiting));
+    EXPECT_EQ(data->notices[0], data->lan.formatted(215, {(folder / "database/dart.ABS").string(), data->lan.text(216)}))
+        << "the file and its lock are named";
     char stamp[17];
     std::snprintf(stamp, sizeof stamp, "%016llx", static_cast<unsigned long long>(final->Tournament->FRunStamp));
     EXPECT_EQ(endingFiles(), std::vector<std::string>{"rizazive." + std::string(stamp) + ".corrected.ending"});

@@ -157,7 +157,7 @@ TEST_F(FailurePaths, StatisticsOfALockedDatabaseWaitOnDiskAndAreBookedWhenItIsFr
     enterTheFinal();
     input->ShowNotices();
     ASSERT_EQ(dialogs.messages.size(), 1u);
-    EXPECT_EQ(dialogs.messages[0], data->lan.text(119));
+    EXPECT_EQ(dialogs.messages[0], data->lan.formatted(215, {dartFile(), data->lan.text(216)}));
     // The ending waits on disk, and the state file no longer holds the tournament.
     EXPECT_EQ(endingFiles().size(), 1u);
     {
@@ -192,6 +192,50 @@ TEST_F(FailurePaths, StatisticsOfALockedDatabaseWaitOnDiskAndAreBookedWhenItIsFr
     restart();
     frames(1);
     EXPECT_EQ(gamesBooked(), std::vector<int>(8, 1));
+}
+
+// The message about statistics that wait names the file and what is wrong with it: another
+// program's lock, a full disk or a file that cannot be written (not all of them a lock).
+TEST_F(FailurePaths, WaitingStatisticsSayWhatIsWrongWithTheDatabase) {
+    struct Case {
+        const char* name;
+        int reason;  // the text that says it
+    };
+    for (const Case& c : {Case{"locked", 216}, Case{"full", 217}, Case{"read-only", 218}}) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(folder / "database");
+        fs::remove_all(folder / "system/var");
+        ids.clear();
+        dialogs.messages.clear();
+        clock.time = 46000.5;
+        start();
+        newTournament();
+        playToTheFinal();
+        std::unique_ptr<ForeignLock> lock;
+        SqliteDb& db = data->databases.db();
+        const std::string name = c.name;
+        if (name == "locked") {
+            lock = std::make_unique<ForeignLock>(dartFile());
+            ASSERT_TRUE(lock->locked());
+        } else if (name == "full") {
+            // The file may not grow by a page, and the record of booked runs has no room left.
+            ASSERT_TRUE(db.exec("PRAGMA main.max_page_count = 1")) << db.lastError();
+            for (int n = 0; db.exec("INSERT INTO main.tblGameEnd (strRunStamp, strName, datBooked) VALUES "
+                                    "(printf('F%015X', " + std::to_string(n) + "), 'Cup', 1.5)");
+                 ++n) {
+            }
+        } else {
+            ASSERT_TRUE(db.exec("PRAGMA query_only = ON")) << db.lastError();
+        }
+        enterTheFinal();
+        input->ShowNotices();
+        ASSERT_EQ(dialogs.messages.size(), 1u);
+        EXPECT_EQ(dialogs.messages[0], data->lan.formatted(215, {dartFile(), data->lan.text(c.reason)}));
+        EXPECT_EQ(endingFiles().size(), 1u) << "the ending waits on disk";
+        EXPECT_EQ(gamesBooked(), std::vector<int>(8, 0));
+        input.reset();
+        data.reset();
+    }
 }
 
 TEST_F(FailurePaths, ADamagedStateFileIsKeptAsideAndTheReadableTournamentsRunOn) {

@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 #include "app_fixture.h"
 #include "db/device_store.h"
@@ -15,9 +16,22 @@ protected:
         Tdata::Options options;
         options.programFolder = folder.string();
         options.clock = &clock;
+        if (answer) {
+            options.askEmptyDatabase = [this](const std::string& caption, const std::string& message,
+                                              const std::string& description) {
+                questions.push_back({caption, message, description});
+                return *answer;
+            };
+        }
         data = std::make_unique<Tdata>(options);
         return *data;
     }
+
+    struct Question {
+        std::string caption, message, description;
+    };
+    std::optional<bool> answer;  // the operator's answer to the question about a lost database
+    std::vector<Question> questions;
 };
 
 TEST_F(Startup, TheFirstStartCreatesBothDatabasesWithOneMachine) {
@@ -60,6 +74,66 @@ TEST_F(Startup, AnUnreadableDatabaseStopsTheStartWithItsMessageAndIsLeftAsItWas)
         std::ifstream in(file);
         EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), std::string(4096, 'x'));
     }
+}
+
+// A database file that is missing or empty in a folder the evening was played in before (a
+// state file, kept ended tournaments, a journal) is never replaced without a word: the operator
+// is asked, naming the file, and starts with an empty database or ends with the file left as it
+// was. A folder that never held a database gets both without a question.
+TEST_F(Startup, ALostDatabaseOfAUsedFolderIsNamedAndReplacedOnlyWhenTheOperatorSaysSo) {
+    struct Case {
+        const char* file;
+        bool empty;           // an empty file rather than none
+        const char* history;  // what shows the folder was used, under system/var
+        bool yes;
+    };
+    const Case cases[] = {
+        {"dart.ABS", false, "rizazive.state", false},
+        {"dart.ABS", true, "journal.csv", true},
+        {"contacts.abs", false, "rizazive.20261213190000.00000000000000a1.ended", true},
+        {"contacts.abs", true, "journal-2026-12-12.csv", false},
+    };
+    answer = false;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + (c.empty ? " empty, " : " missing, ") + c.history);
+        fs::remove_all(folder / "database");
+        fs::remove_all(folder / "system/var");
+        questions.clear();
+        makeWithDatabases();  // the first start: nothing asked
+        EXPECT_TRUE(questions.empty());
+        ASSERT_TRUE(data->StartupError().empty()) << data->StartupError();
+        data.reset();
+
+        std::ofstream(folder / "system/var" / c.history) << "x";
+        const fs::path file = folder / "database" / c.file;
+        fs::remove(file);
+        if (c.empty) std::ofstream{file};
+        answer = c.yes;
+        Tdata& d = makeWithDatabases();
+        ASSERT_EQ(questions.size(), 1u);
+        EXPECT_EQ(questions[0].message, d.lan.formatted(c.empty ? 221 : 220, {file.string()}));
+        EXPECT_EQ(questions[0].description, d.lan.text(std::string(c.file) == "dart.ABS" ? 222 : 223));
+        EXPECT_EQ(questions[0].caption, d.lan.text(224));
+        if (c.yes) {
+            EXPECT_TRUE(d.StartupError().empty()) << d.StartupError();
+            EXPECT_TRUE(d.HasDatabases());
+            EXPECT_GT(fs::file_size(file), 0u);
+        } else {
+            EXPECT_FALSE(d.StartupError().empty());
+            EXPECT_TRUE(d.StartupDeclined()) << "the question said it all";
+            EXPECT_FALSE(d.HasDatabases());
+            EXPECT_EQ(fs::exists(file), c.empty);
+            if (c.empty) EXPECT_EQ(fs::file_size(file), 0u);
+        }
+        data.reset();
+    }
+    // With nobody to ask, such a start ends with the file named.
+    fs::remove(folder / "database/dart.ABS");
+    answer.reset();
+    Tdata& alone = makeWithDatabases();
+    EXPECT_EQ(alone.StartupError(), alone.lan.formatted(220, {(folder / "database/dart.ABS").string()}));
+    EXPECT_FALSE(alone.StartupDeclined());
+    EXPECT_FALSE(fs::exists(folder / "database/dart.ABS"));
 }
 
 TEST_F(Startup, TheIconSetsComeFromTheResourceContainerAndADamagedOneIsReported) {
