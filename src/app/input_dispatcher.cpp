@@ -18,6 +18,10 @@ bool held(ShortCut k, std::uint8_t m) { return (k.modifiers & m) == m; }
 // The question before every player's statistics are reset, and what it means.
 constexpr int kTextResetQuestion = 202, kTextResetDescription = 203;
 
+// The question before a pressed match takes a busy machine ("Gerät 2 spielt gerade A gegen B.
+// Trotzdem wechseln?") and what a switch means.
+constexpr int kTextSwitchQuestion = 185, kTextSwitchDescription = 186;
+
 }  // namespace
 
 bool InputDispatcher::CheckPassword(int kind, int promptText) {
@@ -166,6 +170,16 @@ void InputDispatcher::MatchPress(PGameItem game) {
     if (!game || game->State != gsWaiting || !game->hasBothSides()) return;
     OperatorHooks hooks;
     hooks.saveState = [this] { SaveState(); };
+    // Every machine of the tournament is playing: the operator hears which match the press
+    // would push back, and a stray Enter keeps it on its machine.
+    hooks.confirmSwitch = [this](int machine, PGameItem playing) {
+        if (!playing) return false;
+        const auto side = [this](PPlayerItem p) { return p ? p->Name : d_.engine->FtxtFreilos; };
+        const std::string message = formatText(d_.lan.text(kTextSwitchQuestion), {TextArg(d_.engine->Automaten()[machine].FName),
+                                                                                  TextArg(side(playing->Player1)),
+                                                                                  TextArg(side(playing->Player2))});
+        return dialogs_.AskYesNoDefaultNo(d_.lan.text(2), message, d_.lan.text(kTextSwitchDescription));
+    };
     PressGame(*d_.engine, game, hooks);
 }
 
@@ -209,11 +223,13 @@ void InputDispatcher::BottomBarPress(int x, int /*y*/) {
     const int offset = x - tabStart - index * 170;
     TGame& t = *engine.FGames[static_cast<std::size_t>(index)];
     if (offset >= 144 && offset <= 170) {
+        // A running tournament is deleted after a question; every tournament, running or
+        // ended, after the closing password.
         if (t.FRunning) {
             const std::string message = formatText(d_.lan.text(5), {TextArg(t.FName)});
             if (!dialogs_.AskYesNo(d_.lan.text(2), message, d_.lan.text(6))) return;
-            if (!CheckPassword(4, 7)) return;
         }
+        if (!CheckPassword(4, 7)) return;
         if (hooks_.journalTournament) hooks_.journalTournament(t, "deletion");
         engine.DeleteGame(index);
         v.SwitchView(kBestOfView);

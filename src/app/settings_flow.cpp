@@ -89,6 +89,11 @@ bool SettingsFlow::ApplyMachines(Tdata& data, const std::vector<DeviceRecord>& b
     }
     data.view.SetMachineRows(engine.Automaten().Count());
     engine.WakeIdleMachines();
+    // The state file keeps the tournaments' machines by position: a removed machine moves the
+    // ones behind it, and a file still holding the old positions would send a tournament to
+    // the wrong machines after a crash. It is written in the same step (and tells the
+    // operator itself when it cannot be).
+    if (!gone.empty() && !data.SaveState()) ok = false;
     return ok;
 }
 

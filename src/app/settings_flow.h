@@ -29,8 +29,9 @@ public:
 
     // The running engine's machines after the table changed from `before` (the rows the
     // engine was built from, in order) to `after` (the dialog's list, with the new rows'
-    // numbers) with `removed` deleted. False when a machine could not be taken out (a
-    // running tournament plays on it); the others are applied.
+    // numbers) with `removed` deleted. A removal moves the machines behind it, so the state
+    // file is written at once. False when a machine could not be taken out (a running
+    // tournament plays on it; the others are applied) or the state file could not be written.
     static bool ApplyMachines(Tdata& data, const std::vector<DeviceRecord>& before,
                               const std::vector<DeviceRecord>& after, const std::vector<int>& removed);
 

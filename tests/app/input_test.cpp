@@ -179,6 +179,25 @@ TEST_F(Input, ClosingARunningTournamentAsksAndChecksThePassword) {
     EXPECT_EQ(restored.GameCount(), 0) << "a deleted tournament does not come back after a restart";
 }
 
+// One rule for every tab: the closing password; only a running tournament asks first.
+TEST_F(Input, DeletingAnEndedTournamentAsksTheClosingPasswordToo) {
+    InputDispatcher& in = dispatcher();
+    data->settings.pwClose = "geheim";
+    TGame& ended = tournament("Eins");
+    ended.FRunning = false;
+    data->engine->FShowGame = 0;
+    dialogs.passwords = {"falsch"};
+    in.PointerDown(150, 580);
+    EXPECT_TRUE(dialogs.questions.empty()) << "an ended tournament loses no result";
+    ASSERT_EQ(dialogs.prompts.size(), 1u);
+    EXPECT_EQ(dialogs.prompts[0], data->lan.text(7));
+    EXPECT_EQ(data->engine->GameCount(), 1) << "a wrong password does nothing";
+    clock.advance(300);
+    dialogs.passwords = {"geheim"};
+    in.PointerDown(150, 580);
+    EXPECT_EQ(data->engine->GameCount(), 0);
+}
+
 TEST_F(Input, TwoPressesOnATabWithinAQuarterSecondAddPlayers) {
     InputDispatcher& in = dispatcher();
     tournament("Eins");

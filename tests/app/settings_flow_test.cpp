@@ -2,6 +2,7 @@
 
 #include "app/settings_flow.h"
 #include "app_fixture.h"
+#include "engine/state_file.h"
 
 namespace rz::test {
 namespace {
@@ -34,6 +35,7 @@ TEST_F(SettingsFlowTest, MachineChangesReachTheRunningProgram) {
     make(3);
     TGame& cup = startCup();
     ASSERT_TRUE(cup.FRunning);
+    ASSERT_TRUE(data->SaveState());
     const std::vector<DeviceRecord> after{{1, "Links", 255, 0xFFFFFF, 0, 0}, {3, "Ger\xE4t 3", 1, 2, 0, 0},
                                           {4, "Neu", 0x00FF00, 0, 0, 0}};
     ASSERT_TRUE(SettingsFlow::ApplyMachines(*data, before_, after, {2, -1}));
@@ -42,6 +44,14 @@ TEST_F(SettingsFlowTest, MachineChangesReachTheRunningProgram) {
     EXPECT_EQ(data->engine->Automaten()[2].FBgColor, 0x00FF00);
     EXPECT_EQ(cup.FMachines, std::vector<int>{1});
     EXPECT_FALSE(data->engine->Automaten()[1].FQueue.empty());
+    // The state file follows in the same step: after a crash the tournament comes back on
+    // the machine it plays on.
+    TRizaZive restored;
+    for (const char* name : {"Links", "Ger\xE4t 3", "Neu"}) restored.AddAutomat(name);
+    ASSERT_TRUE(LoadState(restored, data->folders.stateFile()));
+    ASSERT_EQ(restored.GameCount(), 1);
+    EXPECT_EQ(restored.FGames[0]->FMachines, std::vector<int>{1});
+    EXPECT_EQ(restored.Automaten()[1].FQueue.size(), cup.GameCount());
     frames(1);
     EXPECT_EQ(data->view.homeY, [&] {
         ViewState v;
