@@ -58,6 +58,10 @@ bool CorrectionFlow::Run(PGameItem game, const std::function<bool()>& passwordOk
         messages_.Message(caption, d_.lan.formatted(kTextBlocked, {game->Number, blocker, blocker}));
         return false;
     }
+    if (check.status == CorrectionStatus::SidesChanged) {
+        messages_.Message(caption, d_.lan.formatted(kTextSidesChanged, {game->Number}));
+        return false;
+    }
     if (check.status != CorrectionStatus::Allowed) return false;
 
     CorrectionPrompt prompt;

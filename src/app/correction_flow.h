@@ -34,9 +34,10 @@ bool JournalLine(Tdata& data, Journal& journal, const TGame* tournament, PGameIt
 
 // A long press on a finished match: the correction of its result. A match whose players have
 // moved on to a match that is running or decided names that match instead; a match against a
-// bye says it has nothing to swap. Otherwise the dialog asks, the add-game password is
-// checked, the result is swapped, an ended tournament's statistics are booked anew, the
-// journal gets its line and the state file is written.
+// bye says it has nothing to swap; a match whose players' places a late entry or a withdrawal
+// changed after its result says it can no longer be corrected. Otherwise the dialog asks, the
+// add-game password is checked, the result is swapped, an ended tournament's statistics are
+// booked anew, the journal gets its line and the state file is written.
 class CorrectionFlow {
 public:
     CorrectionFlow(Tdata& data, FlowDialogs& messages, CorrectionDialogs& dialog, Journal& journal)
@@ -53,6 +54,7 @@ public:
     static constexpr int kTextJournal = 156;     // file, reason
     static constexpr int kTextPassword = 157;
     static constexpr int kTextNotKept = 169;     // tournament name, reason: not kept for a restart
+    static constexpr int kTextSidesChanged = 177;  // match: a late entry changed its players' places
 
 private:
     Tdata& d_;

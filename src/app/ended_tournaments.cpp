@@ -95,6 +95,7 @@ std::unique_ptr<TGame> beforeStandings(const TGame& t, TRizaZive& owner) {
             if (places[i]) players[places[i]]->Points -= kBonus[i];
     }
     auto player = [&](PPlayerItem p) -> PPlayerItem { return p ? players[p] : nullptr; };
+    c->FFirstLoser = player(t.FFirstLoser);
 
     std::unordered_map<const TGameItem*, TGameItem*> games;
     for (std::size_t r = 0; r < t.FRounds.size(); ++r) {
@@ -146,7 +147,8 @@ void recoverEnding(TGame& t) {
     auto holds = [](const TGameItem* m, PPlayerItem p) { return m && (m->Player1 == p || m->Player2 == p); };
     for (auto& round : t.FRounds)
         for (auto& g : round->Games) {
-            if (g->State != gsFinished || !g->hasBothSides() || g->Player1 == g->Player2) continue;
+            // The file keeps each match's winner; only one written before that is recovered.
+            if (g->Winner || g->State != gsFinished || !g->hasBothSides() || g->Player1 == g->Player2) continue;
             PPlayerItem a = g->Player1;
             PPlayerItem b = g->Player2;
             bool first = rank(a) < rank(b);
@@ -160,6 +162,7 @@ void recoverEnding(TGame& t) {
     for (auto& round : t.FRounds)
         for (auto& g : round->Games)
             if (g->Final) t.FWinner = g->Winner;
+    if (t.FFirstLoser) return;  // kept in the file
     const auto places = t.StandingsPlayers();
     for (auto it = t.FPlayers.rbegin(); it != t.FPlayers.rend(); ++it) {
         if ((*it)->ID <= 0) continue;

@@ -101,7 +101,8 @@ TfrmMain::TfrmMain(const CommandLine& commandLine, Tdata::Options options)
         PGameItem game = std::exchange(*entering, nullptr);
         if (!game || game->State != gsFinished) return;
         JournalLine(*data_, *journal, nullptr, game, "result");
-        if (game->Final) JournalLine(*data_, *journal, nullptr, game, "game end");
+        // The result that ended the tournament: the final, or the third-place match after it.
+        if (game->Tournament && !game->Tournament->FRunning) JournalLine(*data_, *journal, nullptr, game, "game end");
     };
     auto correctionDialog = std::make_shared<QtCorrectionDialogs>(data_->lan);
     auto correction = std::make_shared<CorrectionFlow>(*data_, hostDialogs_, *correctionDialog, *journal);

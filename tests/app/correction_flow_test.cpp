@@ -179,6 +179,33 @@ TEST_F(Correction, AMatchWhosePlayersMovedOnNamesTheBlockerAndAByeHasNothingToSw
     EXPECT_EQ(dialogs.passwordPrompts, 0);
 }
 
+// A winner withdrawn after his match and his next place taken by a late participant: the long
+// press says the match can no longer be corrected, and asks nothing.
+TEST_F(Correction, AMatchWhoseWinnersPlaceALateParticipantTookIsRefusedInWords) {
+    Tdata& d = make();
+    wire(d);
+    TGame& t = d.engine->AppendGame();
+    t.FName = "Cup";
+    t.FMachines = {0};
+    for (int i = 1; i <= 8; ++i) t.AddPlayer(i, "Spieler " + std::to_string(i));
+    d.engine->StartGames();
+    d.engine->DistributeGames();
+    TAutomatItem2& m = d.engine->Automaten()[0];
+    if (!m.FActiveGame) m.AdvanceGame();
+    const PGameItem first = m.FActiveGame;
+    ASSERT_NE(first, nullptr);
+    input->PointerDown(100, 10);  // the left side wins
+    ASSERT_EQ(first->State, gsFinished);
+    ASSERT_TRUE(t.RemovePlayer(first->Winner->ID));
+    ASSERT_TRUE(t.FillByeSlot(50, "Nachz\xFCgler"));
+    showTree(0);
+    press(first, 600);
+    EXPECT_TRUE(dialogs.asked.empty());
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0], d.lan.formatted(CorrectionFlow::kTextSidesChanged, {first->Number}));
+    EXPECT_EQ(dialogs.passwordPrompts, 0);
+}
+
 // The final entered the wrong way round and corrected after the ending was booked: every
 // participant's statistics are those of the right final booked once.
 // The data module on the folder's databases with eight contacts in one tournament, played

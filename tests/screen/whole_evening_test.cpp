@@ -1,6 +1,7 @@
 // A whole evening at a venue with two machines: three tournaments set up in the properties
 // dialog, sharing some players, the first ended before the third is started, the program
-// restarted half-way. At the end the statistics database holds exactly what the results
+// crashed and started again half-way, finals entered while their third-place matches are
+// still on the other machine. At the end the statistics database holds exactly what the results
 // imply (read back with the sqlite3 tool), no contact was ever on two machines at once, and
 // the state file loads.
 
@@ -12,6 +13,7 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -125,20 +127,75 @@ protected:
         return false;
     }
 
-    // Touches until `until` says stop or the touches run out; sides and rows vary.
+    // Touches until `until` says stop or the touches run out; sides and rows vary. A
+    // third-place match waits while its tournament's final is queued on the other machine:
+    // that machine is touched instead until the final is entered, and the tournament must go
+    // on until the third-place result.
     template <typename Until>
     void play(int touches, Until until) {
+        TRizaZive& engine = *main->data().engine;
         for (int i = 0; i < touches && !until(); ++i) {
             clock.advance(45000);
-            touchRow(i % 2, (i / 2 + i / 7) % 2 == 0 ? 1 : 2);
+            int row = i % 2;
+            const PGameItem here = engine.Automaten()[row].FActiveGame;
+            PGameItem final = nullptr;
+            if (here && here->State == gsRunning && here->Caption == kCaptionThirdPlace)
+                for (auto& g : here->Tournament->FRounds.back()->Games)
+                    if (g->Final && g->State != gsFinished && engine.MachineOfGame(g.get()) == 1 - row) final = g.get();
+            if (final) row = 1 - row;
+            // A final entered while its third-place match is still to be decided.
+            PGameItem touched = engine.Automaten()[row].FActiveGame;
+            if (touched && !(touched->Final && touched->State == gsRunning && thirdPlaceOpen(*touched->Tournament)))
+                touched = nullptr;
+            touchRow(row, (i / 2 + i / 7) % 2 == 0 ? 1 : 2);
+            if (touched && touched->State == gsFinished) {
+                ++finalsBeforeThirdPlace;
+                EXPECT_TRUE(touched->Tournament->FRunning)
+                    << touched->Tournament->FName << " ended with its third-place match still to be played";
+            }
             checkNobodyOnTwoMachines();
             if (i % 10 == 0) main->surface().renderFrame();
         }
     }
 
+    static bool thirdPlaceOpen(const TGame& t) {
+        for (auto& g : t.FRounds.back()->Games)
+            if (g->Caption == kCaptionThirdPlace && g->State != gsFinished) return true;
+        return false;
+    }
+
+    // The program ends without its clean close, as after a power cut: the next start finds
+    // what was on disk at that moment, not what closing would have written.
+    void crashAndStartAgain() {
+        const fs::path kept = folder.string() + "-crash";
+        fs::remove_all(kept);
+        for (const char* dir : {"system/var", "database"}) {
+            fs::create_directories(kept / dir);
+            for (const auto& f : fs::directory_iterator(folder / dir))
+                if (f.is_regular_file() && !f.path().string().ends_with("-shm"))
+                    fs::copy_file(f.path(), kept / dir / f.path().filename());
+        }
+        main.reset();
+        for (const char* dir : {"system/var", "database"}) {
+            fs::remove_all(folder / dir);
+            fs::copy(kept / dir, folder / dir, fs::copy_options::recursive);
+        }
+        fs::remove_all(kept);
+        startEveningProgram();
+    }
+
+    // Each running tournament's first loser by contact number (0: nobody has lost yet).
+    std::map<std::string, int> firstLosers() {
+        std::map<std::string, int> out;
+        for (auto& t : main->data().engine->FGames)
+            if (t->FRunning) out[t->FName] = t->FFirstLoser ? t->FFirstLoser->ID : 0;
+        return out;
+    }
+
     fs::path sample;
     std::vector<int> contactOrder;
     int doubleBookings = 0;
+    int finalsBeforeThirdPlace = 0;
 };
 
 TEST_F(WholeEvening, ThreeTournamentsTwoMachinesARestartAndExactStatistics) {
@@ -153,13 +210,18 @@ TEST_F(WholeEvening, ThreeTournamentsTwoMachinesARestartAndExactStatistics) {
     startTournament(second, false);
     ASSERT_EQ(main->data().engine->GameCount(), 2);
 
-    // Half-way through the first, the program is closed and started again.
+    // Half-way through the first, after the first losses, the program crashes and is
+    // started again: the first losers (the last places) come back with the tournaments.
     play(12, [] { return false; });
     ASSERT_TRUE(running("Erstes"));
-    startEveningProgram();
+    const std::map<std::string, int> losers = firstLosers();
+    ASSERT_NE(losers.at("Erstes"), 0);
+    ASSERT_NE(losers.at("Zweites"), 0);
+    crashAndStartAgain();
     ASSERT_EQ(main->data().engine->GameCount(), 2);
     ASSERT_TRUE(running("Erstes"));
     ASSERT_TRUE(running("Zweites"));
+    EXPECT_EQ(firstLosers(), losers);
 
     play(300, [&] { return !running("Erstes"); });
     ASSERT_FALSE(running("Erstes"));
@@ -170,6 +232,18 @@ TEST_F(WholeEvening, ThreeTournamentsTwoMachinesARestartAndExactStatistics) {
     ASSERT_FALSE(running("Zweites"));
     ASSERT_FALSE(running("Drittes"));
     EXPECT_EQ(doubleBookings, 0) << "a contact was on two machines at once";
+    EXPECT_GE(finalsBeforeThirdPlace, 1) << "no final was entered while its third-place match was on the other machine";
+    // The first losers from before the crash take the last place of their tournaments, unless
+    // one came back to a standings place (ranks 1 to 4) through a double knockout's losers' side.
+    for (auto& t : main->data().engine->FGames) {
+        if (!losers.count(t->FName)) continue;
+        ASSERT_NE(t->FFirstLoser, nullptr) << t->FName;
+        EXPECT_EQ(t->FFirstLoser->ID, losers.at(t->FName)) << t->FName;
+        const auto rank = std::find_if(t->FPlayers.begin(), t->FPlayers.end(),
+                                       [&](const auto& p) { return p.get() == t->FFirstLoser; });
+        EXPECT_TRUE(rank + 1 == t->FPlayers.end() || (t->FDoubleKO && rank - t->FPlayers.begin() < 4))
+            << t->FName << ": the first loser is ranked " << (rank - t->FPlayers.begin() + 1);
+    }
 
     // What the results imply, per contact: tournaments, wins, losses, points, fees, prizes.
     struct Totals {

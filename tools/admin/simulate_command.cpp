@@ -110,7 +110,7 @@ int simulateCommand(const Args& args) {
             const PGameItem g = std::exchange(entering, nullptr);
             if (!g || g->State != gsFinished) return;
             append(*g->Tournament, g, "result", {});
-            if (g->Final) append(*g->Tournament, g, "game end", {});
+            if (!g->Tournament->FRunning) append(*g->Tournament, g, "game end", {});
         };
     }
     OperatorSimulation sim(engine, random, hooks, afterResult);
