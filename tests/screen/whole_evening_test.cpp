@@ -254,6 +254,16 @@ TEST_F(WholeEvening, ThreeTournamentsTwoMachinesARestartAndExactStatistics) {
     Tdata& d = main->data();
     for (auto& t : d.engine->FGames) {
         ASSERT_NE(t->FWinner, nullptr) << t->FName;
+        if (!t->FDoubleKO) {
+            // The prize positions are the places the final and the third-place match decided.
+            PGameItem final = nullptr, thirdPlace = nullptr;
+            for (auto& g : t->FRounds.back()->Games) (g->Final ? final : thirdPlace) = g.get();
+            ASSERT_TRUE(final && thirdPlace && thirdPlace->Caption == kCaptionThirdPlace) << t->FName;
+            ASSERT_EQ(thirdPlace->State, gsFinished) << t->FName << ": the third-place match was played";
+            const std::vector<PPlayerItem> places{final->Winner, final->Loser, thirdPlace->Winner, thirdPlace->Loser};
+            for (std::size_t i = 0; i < places.size(); ++i)
+                EXPECT_EQ(t->FPlayers[i].get(), places[i]) << t->FName << ", prize position " << i + 1;
+        }
         for (std::size_t place = 0; place < t->FPlayers.size(); ++place) {
             const TPlayerItem& p = *t->FPlayers[place];
             if (p.ID <= 0) continue;
