@@ -2,6 +2,8 @@
 
 #include <QApplication>
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -32,12 +34,11 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    std::string folderError;
-    const std::string programFolder = rz::FindProgramFolder(executable, &folderError);
-    if (programFolder.empty()) {
-        std::fprintf(stderr, "rizazive: the program folder cannot be prepared: %s\n", folderError.c_str());
-        return 1;
-    }
+    // Every file the program creates is its owner's alone: the contacts, the settings document
+    // and the state file hold personal data and passwords, and nothing else needs other readers.
+    ::umask(077);
+    rz::FolderProblem folderProblem;
+    const std::string programFolder = rz::FindProgramFolder(executable, &folderProblem);
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Ruvu Vuveradava"));
@@ -48,6 +49,20 @@ int main(int argc, char** argv) {
     rz::Tdata::Options options;
     options.programFolder = programFolder;
     options.languageIndex = rz::ReadLanguageIndex();
+
+    // A data folder that cannot be used is told with its path and the reason; the program then
+    // ends without writing anywhere else. The texts are the program's own: the language files
+    // are in the folder that failed.
+    if (programFolder.empty()) {
+        std::fprintf(stderr, "rizazive: the program's data folder cannot be used: %s\n", folderProblem.text().c_str());
+        rz::TzvLan lan;
+        rz::LoadProgramLanguage(lan, std::string(), options.languageIndex);
+        const std::string reason =
+            folderProblem.insideInstalled ? lan.text(231) : rz::utf8ToCp1252(folderProblem.reason);
+        rz::QtDialogHost(options.languageIndex)
+            .Message(lan.text(131), lan.formatted(230, {rz::utf8ToCp1252(folderProblem.path), reason}), {});
+        return 1;
+    }
 
     // A second program on the same folder would overwrite the first one's files: it says so
     // and ends, having written nothing.

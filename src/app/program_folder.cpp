@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 
@@ -21,13 +22,22 @@ std::string variable(const char* name) {
     return value ? value : "";
 }
 
-// The read-only assets an installed program ships below system/: kept in step with the package.
-bool isAsset(const fs::path& relative) {
-    const auto first = relative.begin();
-    if (first == relative.end() || *first != "system") return false;
-    const auto second = std::next(first);
-    return second != relative.end() && (*second == "lan" || *second == "dat" || *second == "shared");
-}
+// What an installed program seeds a user's folder with: its own defaults, nothing a user wrote.
+// The assets are kept in step with an updated package; the sample import is copied once and
+// then belongs to the operator.
+struct Seeded {
+    const char* part;
+    bool keptInStep;
+};
+constexpr Seeded kSeeded[] = {
+    {"system/lan", true}, {"system/dat", true}, {"system/shared", true}, {"files/spieler.xml", false}};
+
+// The files that hold personal data (the contacts with their phone numbers and e-mail addresses,
+// with SQLite's companions) or passwords (the settings document, the state file that carries
+// them on): readable by their owner only, also when an older program wrote them.
+constexpr const char* kPrivateFiles[] = {"database/contacts.abs",       "database/contacts.abs-wal",
+                                         "database/contacts.abs-shm",   "system/var/rizazive.xml",
+                                         "system/var/rizazive.state"};
 
 bool sameFile(const fs::path& a, const fs::path& b) {
     std::error_code e1, e2;
@@ -35,35 +45,61 @@ bool sameFile(const fs::path& a, const fs::path& b) {
     return fs::last_write_time(a, e1) == fs::last_write_time(b, e2) && !e1 && !e2;
 }
 
-bool fail(std::string* error, const std::string& what, const fs::path& path, const std::error_code& ec) {
-    if (error) *error = what + " " + path.string() + ": " + ec.message();
+bool fail(FolderProblem* problem, const fs::path& path, const std::error_code& ec) {
+    if (problem) *problem = {path.string(), ec.message(), false};
     return false;
 }
 
-// Copies every file of installed/<part> that is missing below folder/<part>; assets also when
-// they differ. The copy takes the installed file's time, so an unchanged asset is not copied again.
-bool seed(const fs::path& installed, const fs::path& folder, const std::string& part, std::string* error) {
+// Whether `folder` is `installed` or lies below it (symbolic links resolved as far as they exist).
+bool inside(const fs::path& folder, const fs::path& installed) {
     std::error_code ec;
-    const fs::path from = installed / part;
+    const fs::path f = fs::weakly_canonical(folder, ec);
+    const fs::path i = fs::weakly_canonical(installed, ec);
+    auto fi = f.begin();
+    for (auto ii = i.begin(); ii != i.end(); ++ii, ++fi) {
+        if (ii->empty()) continue;  // the trailing '/'
+        if (fi == f.end() || *fi != *ii) return false;
+    }
+    return true;
+}
+
+// One file of the installed folder into the user's folder: when it is missing there, or (kept in
+// step) when it differs. The copy takes the installed file's time, so an unchanged asset is not
+// copied again, and is writable by its owner (the installed files are read-only).
+bool seedFile(const fs::path& from, const fs::path& target, bool keptInStep, FolderProblem* problem) {
+    std::error_code ec;
+    if (fs::exists(target, ec) && !(keptInStep && !sameFile(from, target))) return true;
+    if (!fs::create_directories(target.parent_path(), ec) && ec) return fail(problem, target.parent_path(), ec);
+    if (!fs::copy_file(from, target, fs::copy_options::overwrite_existing, ec)) return fail(problem, target, ec);
+    fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add, ec);
+    fs::last_write_time(target, fs::last_write_time(from, ec), ec);
+    return true;
+}
+
+// Seeds installed/<part>, a file or a folder's every file, into folder/<part>.
+bool seed(const fs::path& installed, const fs::path& folder, const Seeded& seeded, FolderProblem* problem) {
+    std::error_code ec;
+    const fs::path from = installed / seeded.part;
+    if (fs::is_regular_file(from, ec)) return seedFile(from, folder / seeded.part, seeded.keptInStep, problem);
     if (!fs::is_directory(from, ec)) return true;
     for (fs::recursive_directory_iterator it(from, ec), end; it != end; it.increment(ec)) {
-        if (ec) return fail(error, "cannot read", from, ec);
-        const fs::path relative = fs::path(part) / fs::relative(it->path(), from);
-        const fs::path target = folder / relative;
-        if (it->is_directory(ec)) {
-            if (!fs::create_directories(target, ec) && ec) return fail(error, "cannot create", target, ec);
-            continue;
-        }
+        if (ec) return fail(problem, from, ec);
         if (!it->is_regular_file(ec)) continue;
-        const bool present = fs::exists(target, ec);
-        if (present && !(isAsset(relative) && !sameFile(it->path(), target))) continue;
-        if (!fs::copy_file(it->path(), target, fs::copy_options::overwrite_existing, ec))
-            return fail(error, "cannot copy to", target, ec);
-        // The installed files are read-only; the operator's copies must not be.
-        fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add, ec);
-        fs::last_write_time(target, fs::last_write_time(it->path(), ec), ec);
+        const fs::path target = folder / seeded.part / fs::relative(it->path(), from);
+        if (!seedFile(it->path(), target, seeded.keptInStep, problem)) return false;
     }
-    if (ec) return fail(error, "cannot read", from, ec);
+    if (ec) return fail(problem, from, ec);
+    return true;
+}
+
+// A folder the program writes into: it must be there and writable (by permission and on a
+// file system mounted for writing).
+bool writableFolder(const fs::path& folder, FolderProblem* problem) {
+    std::error_code ec;
+    if (!fs::create_directories(folder, ec) && ec) return fail(problem, folder, ec);
+    if (!fs::is_directory(folder, ec)) return fail(problem, folder, std::make_error_code(std::errc::not_a_directory));
+    if (::access(folder.c_str(), W_OK) != 0)
+        return fail(problem, folder, std::error_code(errno, std::generic_category()));
     return true;
 }
 
@@ -106,8 +142,10 @@ ProgramFolderChoice ChooseProgramFolder(const std::string& executablePath, const
     const fs::path exeFolder = fs::path(executablePath).parent_path();
     ProgramFolderChoice choice;
     if (fs::is_directory(exeFolder / "system", ec)) {
+        // An installed program is never a portable folder, even for a user who could write it.
+        choice.marked = fs::exists(exeFolder / kInstalledMarker, ec);
         // The program writes into system/var/, database/ and files/ of a portable folder.
-        if (writable(exeFolder.string()) && writable((exeFolder / "system").string())) {
+        if (!choice.marked && writable(exeFolder.string()) && writable((exeFolder / "system").string())) {
             choice.folder = withSlash(exeFolder.string());
             choice.reason = ProgramFolderReason::Portable;
             return choice;
@@ -119,15 +157,23 @@ ProgramFolderChoice ChooseProgramFolder(const std::string& executablePath, const
     return choice;
 }
 
-bool PrepareProgramFolder(const ProgramFolderChoice& choice, std::string* error) {
+bool PrepareProgramFolder(const ProgramFolderChoice& choice, FolderProblem* problem) {
     const fs::path folder = choice.folder;
-    std::error_code ec;
+    if (choice.reason == ProgramFolderReason::InstalledCopy && inside(folder, choice.installed)) {
+        if (problem) *problem = {choice.folder, "", true};
+        return false;
+    }
     for (const char* part : {"system/var", "database", "files"}) {
-        if (!fs::create_directories(folder / part, ec) && ec) return fail(error, "cannot create", folder / part, ec);
+        if (!writableFolder(folder / part, problem)) return false;
+    }
+    std::error_code ec;
+    for (const char* file : kPrivateFiles) {
+        if (fs::is_regular_file(folder / file, ec))
+            fs::permissions(folder / file, fs::perms::group_all | fs::perms::others_all, fs::perm_options::remove, ec);
     }
     if (choice.reason != ProgramFolderReason::InstalledCopy) return true;
-    for (const char* part : {"system", "database", "files"}) {
-        if (!seed(choice.installed, folder, part, error)) return false;
+    for (const Seeded& seeded : kSeeded) {
+        if (!seed(choice.installed, folder, seeded, problem)) return false;
     }
     return true;
 }
@@ -140,8 +186,10 @@ std::string DescribeProgramFolder(const ProgramFolderChoice& choice) {
             break;
         case ProgramFolderReason::InstalledCopy:
             text += "  the per-user folder: the executable's folder " + choice.installed +
-                    " holds system/ but cannot be written (an installed program);\n"
-                    "  what is missing there is copied from it at the start.\n";
+                    (choice.marked ? " is an installed program (it holds " + std::string(kInstalledMarker) + ")"
+                                   : " holds system/ but cannot be written (an installed program)") +
+                    ";\n  it is never written; the program's own defaults (graphics, language files, the sample\n"
+                    "  import) are copied from it at the start.\n";
             break;
         case ProgramFolderReason::NoSystemFolder:
             text += "  the per-user folder: the executable's folder holds no system/.\n";
@@ -159,9 +207,13 @@ std::string ExecutablePath(const char* argv0) {
     return argv0 ? fs::absolute(argv0, ec).string() : std::string();
 }
 
-std::string FindProgramFolder(const std::string& executablePath, std::string* error) {
+std::string FolderProblem::text() const {
+    return path + ": " + (insideInstalled ? "lies in the installed program folder, which is never written" : reason);
+}
+
+std::string FindProgramFolder(const std::string& executablePath, FolderProblem* problem) {
     const ProgramFolderChoice choice = ChooseProgramFolder(executablePath, FolderEnvironment::Current());
-    if (!PrepareProgramFolder(choice, error)) return {};
+    if (!PrepareProgramFolder(choice, problem)) return {};
     return choice.folder;
 }
 

@@ -36,7 +36,6 @@ protected:
         writeFile(installed / "rizazive", "program");
         writeFile(installed / "system/lan/rizazive.de", "Sprache 1");
         writeFile(installed / "system/dat/dart.c3o", "graphics 1");
-        writeFile(installed / "system/var/rizazive.xml", "default settings");
         writeFile(installed / "files/spieler.xml", "sample players");
         fs::create_directories(installed / "database");
         environment.home = (root / "home").string();
@@ -75,7 +74,19 @@ TEST_F(ProgramFolderTest, ChoiceFollowsTheExecutablesFolderAndTheEnvironment) {
     environment.rizaziveHome = (root / "venue").string();
     EXPECT_EQ(installedChoice().folder, (root / "venue/").string());
     EXPECT_NE(DescribeProgramFolder(installedChoice()).find("cannot be written"), std::string::npos);
+    EXPECT_FALSE(installedChoice().marked);
     EXPECT_NE(DescribeProgramFolder(installedChoice()).find((root / "venue/").string()), std::string::npos);
+}
+
+TEST_F(ProgramFolderTest, MarkedInstalledFolderIsNeverPortableEvenWhenWritable) {
+    // Root can write /opt/rizazive: only the mark the package installs tells it apart.
+    writeFile(installed / kInstalledMarker, "installed");
+    const ProgramFolderChoice choice = ChooseProgramFolder((installed / "rizazive").string(), environment);
+    EXPECT_EQ(choice.reason, ProgramFolderReason::InstalledCopy);
+    EXPECT_TRUE(choice.marked);
+    EXPECT_EQ(choice.folder, (root / "home/.local/share/rizazive/").string());
+    EXPECT_EQ(choice.installed, installed.string() + "/");
+    EXPECT_NE(DescribeProgramFolder(choice).find("is an installed program"), std::string::npos);
 }
 
 TEST_F(ProgramFolderTest, ReallyReadOnlyFolderIsNotPortable) {
@@ -86,36 +97,83 @@ TEST_F(ProgramFolderTest, ReallyReadOnlyFolderIsNotPortable) {
               ProgramFolderReason::InstalledCopy);
 }
 
-TEST_F(ProgramFolderTest, SeedingCopiesWhatIsMissingOnceAndKeepsAssetsInStep) {
+TEST_F(ProgramFolderTest, SeedingCopiesOnlyTheProgramsDefaultsAndKeepsAssetsInStep) {
+    // Whatever a start as root once left in the installed folder is somebody's own data.
+    writeFile(installed / "system/var/rizazive.state", "state");
+    writeFile(installed / "database/dart.ABS", "statistics");
+    writeFile(installed / "database/contacts.abs", "phone numbers and e-mail addresses");
+    writeFile(installed / "files/photo.jpg", "a player's photo");
     const ProgramFolderChoice choice = installedChoice();
     const fs::path user = choice.folder;
-    std::string error;
-    ASSERT_TRUE(PrepareProgramFolder(choice, &error)) << error;
+    FolderProblem problem;
+    ASSERT_TRUE(PrepareProgramFolder(choice, &problem)) << problem.text();
     EXPECT_EQ(readFile(user / "system/lan/rizazive.de"), "Sprache 1");
-    EXPECT_EQ(readFile(user / "system/var/rizazive.xml"), "default settings");
+    EXPECT_EQ(readFile(user / "system/dat/dart.c3o"), "graphics 1");
     EXPECT_EQ(readFile(user / "files/spieler.xml"), "sample players");
-    EXPECT_TRUE(fs::is_directory(user / "database"));
-    EXPECT_FALSE(fs::exists(user / "rizazive")) << "the program itself stays where it is installed";
+    for (const char* own : {"system/var/rizazive.xml", "system/var/rizazive.state", "database/dart.ABS",
+                            "database/contacts.abs", "files/photo.jpg", "rizazive"})
+        EXPECT_FALSE(fs::exists(user / own)) << own << " was copied into the user's folder";
+    for (const char* part : {"system/var", "database", "files"}) EXPECT_TRUE(fs::is_directory(user / part)) << part;
 
-    // The operator's data is never overwritten; an updated package's assets are taken over.
+    // The operator's data is never overwritten; an updated package's assets are taken over, the
+    // sample import only when it is missing.
     writeFile(user / "system/var/rizazive.xml", "operator's settings");
-    writeFile(user / "database/dart.ABS", "results");
-    fs::remove(user / "files/spieler.xml");
-    writeFile(installed / "system/var/rizazive.xml", "new default settings");
+    writeFile(user / "files/spieler.xml", "operator's list");
+    writeFile(installed / "files/spieler.xml", "new sample players");
     writeFile(installed / "system/dat/dart.c3o", "graphics 2, larger");
-    ASSERT_TRUE(PrepareProgramFolder(choice, &error)) << error;
+    ASSERT_TRUE(PrepareProgramFolder(choice, &problem)) << problem.text();
     EXPECT_EQ(readFile(user / "system/var/rizazive.xml"), "operator's settings");
-    EXPECT_EQ(readFile(user / "database/dart.ABS"), "results");
-    EXPECT_EQ(readFile(user / "files/spieler.xml"), "sample players");
+    EXPECT_EQ(readFile(user / "files/spieler.xml"), "operator's list");
     EXPECT_EQ(readFile(user / "system/dat/dart.c3o"), "graphics 2, larger");
 }
 
-TEST_F(ProgramFolderTest, FolderThatCannotBeCreatedIsReported) {
+TEST_F(ProgramFolderTest, PersonalDataAndPasswordsAreReadableByTheirOwnerOnly) {
+    // Files an older program left readable for everybody are closed at the start.
+    const ProgramFolderChoice choice = installedChoice();
+    const fs::path user = choice.folder;
+    const auto everybody = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read;
+    for (const char* file : {"database/contacts.abs", "database/contacts.abs-wal", "system/var/rizazive.xml",
+                             "system/var/rizazive.state", "database/dart.ABS"}) {
+        writeFile(user / file, "data");
+        fs::permissions(user / file, everybody);
+    }
+    FolderProblem problem;
+    ASSERT_TRUE(PrepareProgramFolder(choice, &problem)) << problem.text();
+    for (const char* file : {"database/contacts.abs", "database/contacts.abs-wal", "system/var/rizazive.xml",
+                             "system/var/rizazive.state"})
+        EXPECT_EQ(fs::status(user / file).permissions(), fs::perms::owner_read | fs::perms::owner_write) << file;
+    EXPECT_EQ(fs::status(user / "database/dart.ABS").permissions(), everybody) << "the statistics stay as they are";
+}
+
+TEST_F(ProgramFolderTest, FolderThatCannotBeUsedIsReportedAndNothingIsWrittenElsewhere) {
     writeFile(root / "blocked", "a file where the folder should be");
-    environment.rizaziveHome = (root / "blocked/rizazive").string();
-    std::string error;
-    EXPECT_FALSE(PrepareProgramFolder(installedChoice(), &error));
-    EXPECT_NE(error.find("blocked"), std::string::npos) << error;
+    fs::create_directories(root / "readonly");
+    fs::permissions(root / "readonly", fs::perms::owner_read | fs::perms::owner_exec);
+    struct Case {
+        fs::path home;
+        fs::path reported;
+        bool insideInstalled;
+        bool asRootToo;
+    } cases[] = {
+        {root / "blocked/rizazive", root / "blocked/rizazive/system/var", false, true},
+        {root / "readonly", root / "readonly/system/var", false, false},
+        {installed / "data", installed / "data/", true, true},
+        {installed, installed.string() + "/", true, true},
+    };
+    for (const Case& c : cases) {
+        if (!c.asRootToo && ::geteuid() == 0) continue;  // the superuser writes into read-only folders
+        SCOPED_TRACE(c.home.string());
+        environment.rizaziveHome = c.home.string();
+        FolderProblem problem;
+        EXPECT_FALSE(PrepareProgramFolder(installedChoice(), &problem));
+        EXPECT_EQ(problem.path, c.reported.string());
+        EXPECT_EQ(problem.insideInstalled, c.insideInstalled);
+        EXPECT_EQ(problem.reason.empty(), c.insideInstalled) << problem.reason;
+    }
+    EXPECT_FALSE(fs::exists(installed / "data"));
+    EXPECT_FALSE(fs::exists(installed / "system/var")) << "nothing is written where it is installed";
+    EXPECT_FALSE(fs::exists(root / "home")) << "nor in the per-user folder the variable replaced";
+    fs::permissions(root / "readonly", fs::perms::owner_all);
 }
 
 }  // namespace
