@@ -34,6 +34,20 @@ std::string folderOf(const std::string& path) {
     return path.substr(0, slash);
 }
 
+// The process's file mode creation mask, read without changing it (umask() would, for every
+// thread at once); 022 where the system does not say.
+mode_t currentUmask() {
+    std::FILE* status = std::fopen("/proc/self/status", "re");
+    if (!status) return 022;
+    char line[256];
+    unsigned mask = 022;
+    while (std::fgets(line, sizeof line, status)) {
+        if (std::sscanf(line, "Umask: %o", &mask) == 1) break;
+    }
+    std::fclose(status);
+    return static_cast<mode_t>(mask & 0777);
+}
+
 }  // namespace
 
 bool writeFileAtomically(const std::string& path, std::string_view bytes) {
@@ -41,9 +55,9 @@ bool writeFileAtomically(const std::string& path, std::string_view bytes) {
     const int fd = ::mkstemp(tmp.data());
     if (fd < 0) return false;
     bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
-    // mkstemp creates the file readable by the owner only; files of the program folder are
-    // shared with the venue's other accounts like any other file the program writes.
-    ok = ok && ::fchmod(fd, 0644) == 0;
+    // mkstemp creates the file readable by the owner only; it gets the mode any file the process
+    // creates gets (the program's umask keeps personal data and passwords its owner's).
+    ok = ok && ::fchmod(fd, 0666 & ~currentUmask()) == 0;
     ok = (::close(fd) == 0) && ok;
     if (ok) ok = ::rename(tmp.c_str(), path.c_str()) == 0;
     if (!ok) {

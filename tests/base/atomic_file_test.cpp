@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <filesystem>
 #include <string>
@@ -48,6 +49,20 @@ TEST_F(AtomicFileTest, ReplacesContentAndLeavesNoTemporaryFile) {
     ASSERT_TRUE(writeFileAtomically(path, ""));
     ASSERT_TRUE(readWholeFile(path, back));
     EXPECT_EQ(back, "");
+}
+
+TEST_F(AtomicFileTest, WrittenFileHasTheModeTheUmaskGives) {
+    const std::string path = (dir_ / "settings.xml").string();
+    const mode_t before = ::umask(077);
+    const bool privateWritten = writeFileAtomically(path, "passwords");
+    const auto privateMode = fs::status(path).permissions();
+    ::umask(022);
+    const bool sharedWritten = writeFileAtomically(path, "passwords");
+    const auto sharedMode = fs::status(path).permissions();
+    ::umask(before);
+    ASSERT_TRUE(privateWritten && sharedWritten);
+    EXPECT_EQ(privateMode, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(sharedMode, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
 }
 
 TEST_F(AtomicFileTest, MissingFolderFailsCleanly) {
