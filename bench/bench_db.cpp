@@ -1,6 +1,7 @@
 // The database work the screen and the dialogs do on a venue's full contact list: 10,000
 // contacts, each with a thumbnail and a large picture, and 10,000 statistics rows. Also the
-// booking of a 64-player tournament's ending, and opening both files with their checks.
+// booking of a 64-player tournament's ending with its checkpoint, and opening both files with
+// their checks.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -141,7 +142,8 @@ struct GameEndFixture {
     }
 };
 
-// One tournament ending booked: 64 statistics rows and the run's record in one durable commit.
+// One tournament ending booked: 64 statistics rows and the run's record in one durable commit,
+// then checkpointed from the write-ahead log into the database file (the goal: under 10 ms).
 void BM_BookGameEnd(benchmark::State& state) {
     static GameEndFixture f;
     for (auto _ : state) {
