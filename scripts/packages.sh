@@ -7,7 +7,7 @@ RIZAZIVE_PACKAGES=(
   libgl-dev libglx-mesa0 libgl1-mesa-dri
   xvfb xauth xdotool fonts-dejavu-core imagemagick
   qt6-multimedia-dev qt6-websockets-dev libqrencode-dev pkgconf
-  chromium-headless-shell desktop-file-utils dpkg-dev file
+  chromium-headless-shell desktop-file-utils dpkg-dev file ccache
 )
 
 ensure_packages() {
