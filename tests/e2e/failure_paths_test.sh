@@ -15,11 +15,14 @@ export HOME=$work/home
 unset XDG_CONFIG_HOME
 mkdir -p "$HOME"
 
-# A portable program folder: the executable beside system/, with `state` as its state file.
+# A portable program folder: the executable beside system/ and its two databases (empty ones,
+# which the program fills with its tables), with `state` as its state file. A folder with a
+# state file and no databases would ask first whether to start with empty ones.
 new_folder() {
   local folder=$work/$1
   mkdir -p "$folder/system/var" "$folder/database" "$folder/files"
   cp -r "$system/lan" "$system/dat" "$system/shared" "$folder/system/"
+  for db in dart.ABS contacts.abs; do sqlite3 "$folder/database/$db" "PRAGMA journal_mode=WAL;" >/dev/null; done
   cp "$program" "$folder/rizazive"
   [ -n "${2:-}" ] && cp "$2" "$folder/system/var/rizazive.state"
   echo "$folder"

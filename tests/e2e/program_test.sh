@@ -7,9 +7,12 @@ admin=$2
 system=$3
 source "$(dirname "$0")/common.sh"
 
-# A portable program folder: the executable beside system/ with a tournament in the state file.
+# A portable program folder: the executable beside system/ and its two databases (empty ones,
+# which the program fills with its tables), with a tournament in the state file. Without the
+# databases the program would ask first whether to start with empty ones.
 mkdir -p "$work/system/var" "$work/database" "$work/files"
 cp -r "$system/lan" "$system/dat" "$system/shared" "$work/system/" 2>/dev/null
+for db in dart.ABS contacts.abs; do sqlite3 "$work/database/$db" "PRAGMA journal_mode=WAL;" >/dev/null; done
 cp "$program" "$work/rizazive"
 "$admin" simulate --entries 8 --machines 1 --seed 3 --results 1 --state "$work/system/var/rizazive.state" >/dev/null \
   || fail "could not write the starting state file"
