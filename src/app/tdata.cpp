@@ -139,7 +139,8 @@ namespace {
 
 // Numbers of the database texts in the language files.
 enum DatabaseText : int {
-    kTextStatisticsWait = 215,  // file, what is wrong
+    kTextStatisticsWaitPlain = 119,  // without knowing what is wrong
+    kTextStatisticsWait = 215,       // file, what is wrong
     kTextLocked = 216,
     kTextNoSpace = 217,
     kTextReadOnly = 218,
@@ -171,7 +172,10 @@ std::string Tdata::DatabaseProblem() const {
 }
 
 std::string Tdata::StatisticsWaitText() const {
-    return lan.formatted(kTextStatisticsWait, {folders.databaseFolder() + "dart.ABS", DatabaseProblem()});
+    // An ending queued behind one loaded from disk before any retry has no failure of its own.
+    const std::string problem = DatabaseProblem();
+    if (problem.empty()) return lan.text(kTextStatisticsWaitPlain);
+    return lan.formatted(kTextStatisticsWait, {folders.databaseFolder() + "dart.ABS", problem});
 }
 
 bool Tdata::FolderHasHistory() const {
