@@ -70,6 +70,12 @@ if(RIZAZIVE_PACKAGE)
   execute_process(COMMAND gzip -9nf ${package_doc}/changelog)
   install(FILES ${package_doc}/changelog.gz ${CMAKE_SOURCE_DIR}/packaging/debian/copyright
           DESTINATION /usr/share/doc/rizazive)
+  # The manual pages of the two commands.
+  foreach(page rizazive rizazive-admin)
+    configure_file(${CMAKE_SOURCE_DIR}/packaging/man/${page}.1 ${package_doc}/${page}.1 COPYONLY)
+    execute_process(COMMAND gzip -9nf ${package_doc}/${page}.1)
+    install(FILES ${package_doc}/${page}.1.gz DESTINATION /usr/share/man/man1)
+  endforeach()
   # What lintian is told on purpose, each with its reason in the file.
   install(FILES ${CMAKE_SOURCE_DIR}/packaging/debian/lintian-overrides DESTINATION /usr/share/lintian/overrides
           RENAME rizazive)
