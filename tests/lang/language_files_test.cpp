@@ -58,9 +58,15 @@ const std::map<int, std::vector<std::string>> kPlaceholders = {
     {164, {"%s", "%s"}},  // address and port, reason
     {169, {"%s", "%s"}},  // tournament, reason
     {176, {"%s"}},  // machine number
+    {177, {"%s"}},  // match number
+    {185, {"%s", "%s", "%s"}},  // machine name, the two players of the match pushed back
     {200, {"%s"}},  // language file
     {201, {"%s", "%d", "%s"}},  // language file, missing texts, the first of them
     {205, {"%s"}},  // the database's reason
+    {215, {"%s", "%s"}},  // database file, what is wrong with it
+    {220, {"%s"}},  // database file
+    {221, {"%s"}},  // database file
+    {230, {"%s", "%s"}},  // data folder, reason
     {132, {"%s"}}, // money amount
     {134, {"%s"}}, // tournament winner
 };
