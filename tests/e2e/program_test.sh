@@ -20,7 +20,7 @@ running() { "$admin" state show "$work/system/var/rizazive.state" | grep -c '"ru
 [ "$(running)" = "1" ] || fail "the starting state file holds no running tournament"
 
 start() {
-  (cd "$work" && ./rizazive -WINDOW >"$work/out.log" 2>&1) &
+  (cd "$work" && exec ./rizazive -WINDOW >"$work/out.log" 2>&1) &
   pid=$!
   for _ in $(seq 1 100); do
     window=$(xdotool search --name "Ruvu Vuveradava" 2>/dev/null | head -n 1)
@@ -31,6 +31,17 @@ start() {
   sleep 1.5  # the start view fades to the best-of view
 }
 press() { xdotool mousemove --window "$window" "$1" "$2" click 1; sleep 0.15; }
+# Waits until a window of the program other than the main one shows (the password prompt), so
+# what is typed next reaches it however busy the machine is.
+other_window() { xdotool search --all --onlyvisible --pid "$pid" --name "" 2>/dev/null | grep -qvx "$window"; }
+dialog_shown() {
+  for _ in $(seq 1 100); do other_window && return 0; sleep 0.1; done
+  return 1
+}
+dialog_gone() {
+  for _ in $(seq 1 100); do other_window || return 0; sleep 0.1; done
+  return 1
+}
 
 start || exit 1
 # Every touch on the left half of the machine row: an idle machine takes its next match, an
@@ -50,13 +61,14 @@ sed -i 's|<pwClose */>|<pwClose>geheim</pwClose>|' "$work/system/var/rizazive.xm
 grep -q '<pwClose>geheim</pwClose>' "$work/system/var/rizazive.xml" || fail "could not set the close password"
 start || exit 1
 xdotool key --window "$window" Escape
-sleep 1
+dialog_shown || fail "Esc with a close password showed no prompt"
 xdotool type --delay 50 "falsch"
 xdotool key Return
 sleep 1
 kill -0 "$pid" 2>/dev/null || fail "a wrong close password closed the program"
+dialog_gone || fail "the prompt stayed after a wrong close password"
 xdotool key --window "$window" Escape
-sleep 1
+dialog_shown || fail "Esc with a close password showed no prompt the second time"
 xdotool type --delay 50 "geheim"
 xdotool key Return
 for _ in $(seq 1 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
