@@ -92,8 +92,8 @@ bool seed(const fs::path& installed, const fs::path& folder, const Seeded& seede
     return true;
 }
 
-// A folder the program writes into: it must be there and writable (by permission and on a
-// file system mounted for writing).
+// The folder the program writes into: it must be there (it is made when missing) and writable,
+// by permission and on a file system mounted for writing.
 bool writableFolder(const fs::path& folder, FolderProblem* problem) {
     std::error_code ec;
     if (!fs::create_directories(folder, ec) && ec) return fail(problem, folder, ec);
@@ -158,15 +158,20 @@ ProgramFolderChoice ChooseProgramFolder(const std::string& executablePath, const
 }
 
 bool PrepareProgramFolder(const ProgramFolderChoice& choice, FolderProblem* problem) {
-    const fs::path folder = choice.folder;
+    std::string name = choice.folder;
+    while (name.size() > 1 && name.back() == '/') name.pop_back();
+    const fs::path folder = name;
     if (choice.reason == ProgramFolderReason::InstalledCopy && inside(folder, choice.installed)) {
-        if (problem) *problem = {choice.folder, "", true};
+        if (problem) *problem = {name, "", true};
         return false;
     }
-    for (const char* part : {"system/var", "database", "files"}) {
-        if (!writableFolder(folder / part, problem)) return false;
-    }
+    // The folder itself must be there and writable; what it lacks of its own folders is made.
+    // A folder inside it that cannot be written is met by the save that fails, which says so.
+    if (!writableFolder(folder, problem)) return false;
     std::error_code ec;
+    for (const char* part : {"system/var", "database", "files"}) {
+        if (!fs::create_directories(folder / part, ec) && ec) return fail(problem, folder / part, ec);
+    }
     for (const char* file : kPrivateFiles) {
         if (fs::is_regular_file(folder / file, ec))
             fs::permissions(folder / file, fs::perms::group_all | fs::perms::others_all, fs::perm_options::remove, ec);

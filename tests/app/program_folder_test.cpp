@@ -155,10 +155,10 @@ TEST_F(ProgramFolderTest, FolderThatCannotBeUsedIsReportedAndNothingIsWrittenEls
         bool insideInstalled;
         bool asRootToo;
     } cases[] = {
-        {root / "blocked/rizazive", root / "blocked/rizazive/system/var", false, true},
-        {root / "readonly", root / "readonly/system/var", false, false},
-        {installed / "data", installed / "data/", true, true},
-        {installed, installed.string() + "/", true, true},
+        {root / "blocked/rizazive", root / "blocked/rizazive", false, true},
+        {root / "readonly", root / "readonly", false, false},
+        {installed / "data", installed / "data", true, true},
+        {installed, installed, true, true},
     };
     for (const Case& c : cases) {
         if (!c.asRootToo && ::geteuid() == 0) continue;  // the superuser writes into read-only folders

@@ -110,7 +110,7 @@ wait "$pid"
 status=$?
 pid=""
 [ "$status" -eq 1 ] || fail "blocked data folder: status $status, not 1"
-grep -q "$work/blocked/rizazive/system/var: Not a directory" "$work/blocked.log" \
+grep -q "$work/blocked/rizazive: Not a directory" "$work/blocked.log" \
   || fail "the log does not name the folder and the reason: $(cat "$work/blocked.log")"
 [ -z "$(ls -A "$work/nobody")" ] || fail "written elsewhere instead: $(find "$work/nobody" | head -n 5)"
 written=$(find "$installed" -newer "$work/installed.mark" | head -n 5)
