@@ -225,6 +225,7 @@ bool Tdata::OpenDatabases(std::vector<MachineRecord>& machines, const Options& o
     const auto openProblem = [this](const std::string& file, const char* fallback) {
         switch (databases.lastProblem()) {
             case OpenProblem::Locked: startupError_ = lan.formatted(125, {file}); break;
+            case OpenProblem::Newer: startupError_ = lan.formatted(232, {file}); break;
             case OpenProblem::Damaged: {
                 // The reason without the file's name, which the message names already.
                 std::string reason = databases.lastError();

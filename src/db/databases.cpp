@@ -85,6 +85,7 @@ std::string fromDbText(const std::string& utf8) { return utf8ToCp1252(utf8); }
 bool Databases::openDartDatabase(const std::string& path, TDateTime now, const std::string& defaultMachine) {
     close();
     problem_ = OpenProblem::None;
+    newerSchema_ = false;
     if (!db_.open(path)) return openFailed("dart database", path);
     if (sqlite3_create_function(db_.handle(), "rz_fold", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                                 foldFunction, nullptr, nullptr) != SQLITE_OK) {
@@ -119,6 +120,7 @@ bool Databases::openUserDatabase(const std::string& path) {
     }
     if (userOpen_) return true;
     problem_ = OpenProblem::None;
+    newerSchema_ = false;
     BusyTimeoutScope wait(db_, openWaitMs_);
     Statement attach(db_, "ATTACH DATABASE ?1 AS contacts");
     attach.bindText(1, path);
@@ -155,6 +157,11 @@ FROM contacts.tblUser c LEFT JOIN main.tblUser s ON s.idxUserID = c.idIndex;
 bool Databases::openFailed(const std::string& what, const std::string& path, const std::string& reason, int code,
                            int systemErrno) {
     std::string text;
+    if (newerSchema_) {
+        // Written by a newer program: this one leaves the file as it is.
+        problem_ = OpenProblem::Newer;
+        return db_.fail(what + " " + path, reason, code, systemErrno);
+    }
     switch (ClassifyFailure(code, systemErrno)) {
         case DbFailure::Locked:
             problem_ = OpenProblem::Locked;
@@ -185,6 +192,7 @@ void Databases::close() {
 bool Databases::upgradeSchema(const char* schema, int targetVersion, bool (Databases::*create)(),
                               bool (Databases::*upgrade)(int fromVersion)) {
     auto newer = [&](int version) {
+        newerSchema_ = true;
         return db_.fail(schema, "the file was written by a newer program (schema version " + std::to_string(version) + ")");
     };
     // Read first: a file that is up to date is not locked for writing.

@@ -10,7 +10,7 @@ namespace rz {
 // Why the last open failed: another program holds a lock on the file (try again later), the
 // file is damaged or no database at all (restore it from a backup), or anything else (a
 // missing folder, a file of a newer program, ...).
-enum class OpenProblem { None, Locked, Damaged, Other };
+enum class OpenProblem { None, Locked, Damaged, Newer, Other };
 
 // The program's two database files on one SQLite connection: the dart database
 // ("database/dart.ABS": statistics, machines, challenges) is the main schema, the contact
@@ -75,6 +75,8 @@ private:
     SqliteDb db_;
     bool userOpen_ = false;
     OpenProblem problem_ = OpenProblem::None;
+    // Set while a schema is found newer than this program knows, so the failure is told as such.
+    bool newerSchema_ = false;
     int openWaitMs_ = kOpenWaitMs;
 };
 

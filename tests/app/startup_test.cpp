@@ -6,6 +6,7 @@
 
 #include "app_fixture.h"
 #include "db/device_store.h"
+#include "db/sqlite_db.h"
 
 namespace rz::test {
 namespace {
@@ -74,6 +75,27 @@ TEST_F(Startup, AnUnreadableDatabaseStopsTheStartWithItsMessageAndIsLeftAsItWas)
         std::ifstream in(file);
         EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), std::string(4096, 'x'));
     }
+}
+
+// A database of a newer program (the venue went back to an older package) is named as such in
+// the operator's language, and the older program leaves it exactly as it was.
+TEST_F(Startup, ADatabaseOfANewerProgramIsNamedAsSuchAndLeftAsItWas) {
+    const fs::path file = folder / "database" / "dart.ABS";
+    fs::create_directories(file.parent_path());
+    {
+        SqliteDb raw;
+        ASSERT_TRUE(raw.open(file.string()));
+        ASSERT_TRUE(raw.exec("PRAGMA journal_mode=WAL"));  // as every version of the program keeps it
+        ASSERT_TRUE(raw.exec("PRAGMA user_version=99"));
+    }
+    std::ifstream before(file, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(before)), {});
+    Tdata& d = makeWithDatabases();
+    EXPECT_EQ(d.StartupError(), d.lan.formatted(232, {file.string()}));
+    EXPECT_FALSE(d.HasDatabases());
+    data.reset();
+    std::ifstream after(file, std::ios::binary);
+    EXPECT_TRUE(std::string((std::istreambuf_iterator<char>(after)), {}) == bytes) << "the file was changed";
 }
 
 // A database file that is missing or empty in a folder the evening was played in before (a

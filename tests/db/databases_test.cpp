@@ -119,7 +119,19 @@ TEST(DatabasesOpen, AFileOfANewerProgramIsRefusedUntouched) {
     Databases dbs;
     EXPECT_FALSE(dbs.openDartDatabase(folder.file("dart.ABS"), kToday));
     EXPECT_NE(dbs.lastError().find("newer"), std::string::npos) << dbs.lastError();
-    EXPECT_EQ(dbs.lastProblem(), OpenProblem::Other);
+    EXPECT_EQ(dbs.lastProblem(), OpenProblem::Newer);
+
+    // The same for a contact file beside a good dart database; a later good open forgets it.
+    {
+        SqliteDb raw;
+        ASSERT_TRUE(raw.open(folder.file("contacts.abs")));
+        ASSERT_TRUE(raw.exec("PRAGMA user_version=99"));
+    }
+    ASSERT_TRUE(dbs.openDartDatabase(folder.file("good.ABS"), kToday)) << dbs.lastError();
+    EXPECT_FALSE(dbs.openUserDatabase(folder.file("contacts.abs")));
+    EXPECT_EQ(dbs.lastProblem(), OpenProblem::Newer) << dbs.lastError();
+    EXPECT_TRUE(dbs.openDartDatabase(folder.file("good.ABS"), kToday)) << dbs.lastError();
+    EXPECT_EQ(dbs.lastProblem(), OpenProblem::None);
 }
 
 }  // namespace

@@ -67,6 +67,7 @@ const std::map<int, std::vector<std::string>> kPlaceholders = {
     {220, {"%s"}},  // database file
     {221, {"%s"}},  // database file
     {230, {"%s", "%s"}},  // data folder, reason
+    {232, {"%s"}},  // database file
     {132, {"%s"}}, // money amount
     {134, {"%s"}}, // tournament winner
 };
