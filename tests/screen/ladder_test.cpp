@@ -6,16 +6,12 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QCoreApplication>
-#include <QDialog>
 #include <QElapsedTimer>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
-#include <deque>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -25,6 +21,7 @@
 #include "db/contact_store.h"
 #include "db/device_store.h"
 #include "db/statistics_store.h"
+#include "operator_hand.h"
 #include "settings/settings_file.h"
 
 namespace rz::test {
@@ -140,33 +137,7 @@ protected:
         main->input().ShowNotices();
         frames(40);
     }
-    // Runs `flow` while an operator's hand answers the modal dialogs it opens, one answer per
-    // dialog in turn; a dialog beyond the answers is cancelled (and counted as unexpected).
-    int answered(std::deque<std::function<void(QDialog&)>> answers, const std::function<void()>& flow) {
-        int unexpected = 0;
-        QDialog* last = nullptr;
-        QTimer hand;
-        hand.setInterval(30);
-        QObject::connect(&hand, &QTimer::timeout, [&] {
-            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            if (!dialog || dialog == last) return;
-            last = dialog;
-            if (answers.empty()) {
-                ++unexpected;
-                dialog->reject();
-                return;
-            }
-            auto answer = std::move(answers.front());
-            answers.pop_front();
-            QTimer::singleShot(0, dialog, [dialog, answer] { answer(*dialog); });
-        });
-        hand.start();
-        flow();
-        hand.stop();
-        EXPECT_TRUE(answers.empty()) << answers.size() << " dialogs did not come";
-        return unexpected;
-    }
-    static std::function<void(QDialog&)> press(const char* button, std::string picture = {}) {
+    static DialogAnswer press(const char* button, std::string picture = {}) {
         return [button, picture](QDialog& dialog) {
             if (!picture.empty())
                 dialog.grab().save(QString::fromStdString(std::string(RIZAZIVE_BUILD_DIR) + "/screen-ladder-" + picture + ".png"));
@@ -206,7 +177,7 @@ TEST_F(LadderProgram, AChallengeByTouchPlayedOnTheMachineRowMovesTheLadderAndSur
     ASSERT_TRUE(d.engine->FBest.FChallenge);
     EXPECT_EQ(d.engine->FBest.FMaleList[4]->State, bsChallengeable);
     shot("men-picking-de");
-    EXPECT_EQ(answered({press("btnStart")}, [&] { touchCell(4); }), 0);
+    EXPECT_EQ(AnswerDialogs({press("btnStart")}, [&] { touchCell(4); }).unexpected, 0);
     ASSERT_TRUE(d.engine->FBest.PendingAllowed());
     ASSERT_NE(d.pendingBestOf, nullptr);
     shot("men-pair-de");
@@ -267,7 +238,7 @@ TEST_F(LadderProgram, TheLadderButtonGivesUpAnAllowedPairThatOnlyTheFirstRowShow
     const QImage secondRowEmpty = row(1);
 
     touchCell(7);
-    EXPECT_EQ(answered({press("btnStart")}, [&] { touchCell(4); }), 0);
+    EXPECT_EQ(AnswerDialogs({press("btnStart")}, [&] { touchCell(4); }).unexpected, 0);
     ASSERT_TRUE(d.engine->FBest.PendingAllowed());
     frames(60);
     shot("pair-two-machines");
@@ -287,11 +258,11 @@ TEST_F(LadderProgram, TheLadderButtonGivesUpAnAllowedPairThatOnlyTheFirstRowShow
     EXPECT_EQ(d.pendingBestOf, nullptr);
     frames(60);
     EXPECT_FALSE(row(0) == firstRowWithPair) << "the banner still shows the pair";
-    EXPECT_EQ(answered({press("btnOther")}, [&] {
+    EXPECT_EQ(AnswerDialogs({press("btnOther")}, [&] {
         main->input().PointerDown(100, 10);
         main->input().PointerUp();
         main->input().ShowNotices();
-    }), 0);
+    }).unexpected, 0);
     frames(60);
     EXPECT_EQ(men(), before);
     for (int id : {before[6], before[3]}) {
@@ -319,7 +290,7 @@ TEST_F(LadderProgram, AChallengeToAnAbsentPlayerIsRecordedThenAcceptedAndPlayed)
         const std::vector<int> before = men();
         ASSERT_EQ(d.engine->FBest.FMaleList[3]->Player.ChallengeCount, 0);
         touchCell(7);
-        EXPECT_EQ(answered({press("btnSend", "challenge-" + lang)}, [&] { touchCell(4); }), 0);
+        EXPECT_EQ(AnswerDialogs({press("btnSend", "challenge-" + lang)}, [&] { touchCell(4); }).unexpected, 0);
         EXPECT_FALSE(d.engine->FBest.FChallenge);
         EXPECT_EQ(d.engine->FBest.FMaleList[3]->Player.ChallengeCount, 1);
         frames(60);
@@ -334,7 +305,7 @@ TEST_F(LadderProgram, AChallengeToAnAbsentPlayerIsRecordedThenAcceptedAndPlayed)
             dialog.grab().save(QString::fromStdString(std::string(RIZAZIVE_BUILD_DIR) + "/screen-ladder-requests-" + lang + ".png"));
             press("btnOK")(dialog);
         };
-        EXPECT_EQ(answered({chooseFirst, [](QDialog& box) { box.done(6); }}, [&] { touchCell(4); }), 0);
+        EXPECT_EQ(AnswerDialogs({chooseFirst, [](QDialog& box) { box.done(6); }}, [&] { touchCell(4); }).unexpected, 0);
         ASSERT_TRUE(d.engine->FBest.PendingAllowed());
         EXPECT_EQ(d.engine->FBest.FMaleList[3]->Player.ChallengeCount, 0);
         main->input().PointerDown(100, 10);
@@ -348,10 +319,10 @@ TEST_F(LadderProgram, AChallengeToAnAbsentPlayerIsRecordedThenAcceptedAndPlayed)
         shot("men-accepted-" + lang);
 
         // The guest choice on the machine row, looked at and left.
-        EXPECT_EQ(answered({press("btnOther", "guest-" + lang)}, [&] {
+        EXPECT_EQ(AnswerDialogs({press("btnOther", "guest-" + lang)}, [&] {
             main->input().PointerDown(100, 10);
             main->input().PointerUp();
-        }), 0);
+        }).unexpected, 0);
         EXPECT_FALSE(d.engine->FBest.FChallenge);
     }
 }

@@ -17,16 +17,16 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <numeric>
 
 #include "app/main_window.h"
 #include "base/currency.h"
-#include "db/contact_store.h"
-#include "db/statistics_store.h"
 #include "dialogs/add_player_dialog.h"
 #include "engine/definition_file.h"
 #include "engine/state_file.h"
 #include "host/screen_area.h"
 #include "host/theme.h"
+#include "program_fixture.h"
 
 namespace rz::test {
 namespace {
@@ -45,20 +45,15 @@ protected:
         if (!fs::exists(fs::path(RIZAZIVE_BUILD_DIR) / "system/dat/dart.c3o")) return;
         fs::copy(fs::path(RIZAZIVE_BUILD_DIR) / "system", folder / "system", fs::copy_options::recursive);
         clock.time = 46000.75;
-        // Twelve contacts: 1-8 men, 9-12 women.
-        Databases dbs;
-        ASSERT_TRUE(dbs.openDartDatabase((folder / "database/dart.ABS").string(), clock.time));
-        ASSERT_TRUE(dbs.openUserDatabase((folder / "database/contacts.abs").string()));
-        ContactStore contacts(dbs);
-        StatisticsStore statistics(dbs);
-        for (int i = 1; i <= 12; ++i) {
-            ContactRecord c;
-            c.strNachname = "Spieler" + std::to_string(i);
-            c.strVorname = i <= 8 ? "Hans" : "Eva";
-            c.strGeschlecht = i <= 8 ? "m" : "w";
-            ASSERT_TRUE(contacts.save(c, {}, 0, statistics));
-            ASSERT_EQ(c.idIndex, i);
-        }
+        // Twelve contacts numbered 1-12: 1-8 men, 9-12 women.
+        std::vector<int> numbers(12);
+        std::iota(numbers.begin(), numbers.end(), 1);
+        ASSERT_EQ(SeedContacts(folder, clock.time, 12,
+                               [](int i, ContactRecord& c) {
+                                   c.strVorname = i <= 8 ? "Hans" : "Eva";
+                                   c.strGeschlecht = i <= 8 ? "m" : "w";
+                               }),
+                  numbers);
     }
     void TearDown() override {
         main.reset();
@@ -251,36 +246,13 @@ TEST_F(LateEntriesOnScreen, TwoLatePlayersAWithdrawalAndAReplacementSurviveAKill
 
     // What the game end must have booked, per contact.
     const TGame& t = tournament();
-    const std::array<Currency, 5> prizes = splitPrizePool(Currency{t.FPrizePool}, t.FPrizeShare);
-    std::map<int, std::string> expected;
-    Currency paid{};
-    for (std::size_t place = 0; place < t.FPlayers.size(); ++place) {
-        const TPlayerItem& p = *t.FPlayers[place];
-        if (p.ID <= 0) continue;
-        const Currency won = place < prizes.size() ? prizes[place] : Currency{};
-        char row[128];
-        std::snprintf(row, sizeof row, "%d 1 %d %d %d %lld %lld\n", p.ID, p.Wins, p.Losses, p.Points,
-                      static_cast<long long>(t.FEntryFee), static_cast<long long>(won.value));
-        expected[p.ID] = row;
-        paid = paid + Currency{t.FEntryFee};
-    }
+    const std::map<int, std::string> expected = ImpliedStatisticsRows(t);
     EXPECT_EQ(expected.size(), 6u) << "3, 4, 5, the late 6 and 7, and 8 for 2";
-    EXPECT_EQ(paid.value, t.FPrizePool) << "the pool is what the players paid";
+    EXPECT_EQ(t.FEntryFee * static_cast<std::int64_t>(expected.size()), t.FPrizePool)
+        << "the pool is what the players paid";
     main.reset();
 
-    const std::string command = "sqlite3 -separator ' ' '" + (folder / "database/dart.ABS").string() +
-                                "' 'SELECT idxUserID, dwGames, dwWins, dwLoose, dwScore, "
-                                "CAST(round(cEingezahlt * 10000) AS INTEGER), CAST(round(cGewinn * 10000) AS INTEGER) "
-                                "FROM tblUser ORDER BY idxUserID'";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::map<int, std::string> rows;
-    char line[256];
-    while (std::fgets(line, sizeof line, pipe)) {
-        int id = 0;
-        if (std::sscanf(line, "%d", &id) == 1) rows[id] = line;
-    }
-    ::pclose(pipe);
+    std::map<int, std::string> rows = StatisticsRows(folder);
     for (const auto& [id, want] : expected) EXPECT_EQ(rows[id], want) << "contact " << id;
     for (int id : {1, 2, 9}) EXPECT_EQ(rows[id], std::to_string(id) + " 0 0 0 0 0 0\n") << "contact " << id << " took no part";
 }

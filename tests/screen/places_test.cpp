@@ -12,9 +12,7 @@
 #include <map>
 
 #include "base/currency.h"
-#include "db/contact_store.h"
 #include "db/device_store.h"
-#include "db/statistics_store.h"
 #include "engine/definition_file.h"
 #include "engine/journal.h"
 #include "engine/state_file.h"
@@ -31,18 +29,7 @@ protected:
         ProgramTest::SetUp();
         if (IsSkipped()) return;
         clock.time = 46000.75;
-        Databases dbs;
-        ASSERT_TRUE(dbs.openDartDatabase((folder / "database/dart.ABS").string(), clock.time));
-        ASSERT_TRUE(dbs.openUserDatabase((folder / "database/contacts.abs").string()));
-        ContactStore contacts(dbs);
-        StatisticsStore statistics(dbs);
-        for (int i = 1; i <= 8; ++i) {
-            ContactRecord c;
-            c.strNachname = "Spieler" + std::to_string(i);
-            c.strGeschlecht = "m";
-            ASSERT_TRUE(contacts.save(c, {}, 0, statistics));
-            ids.push_back(c.idIndex);
-        }
+        ids = SeedContacts(8);
     }
 
     // Starts the program on the folder's databases, which hold `machines` machines.
@@ -109,23 +96,8 @@ protected:
         touchRow(row, !g || id(g->Player1) < id(g->Player2) ? 1 : 2);
     }
 
-    // The program ends without its clean close, as after a power cut: the next start finds what
-    // was on disk at that moment, not what closing would have written.
     void crashAndStartAgain(int machines) {
-        const fs::path kept = folder.string() + "-crash";
-        fs::remove_all(kept);
-        for (const char* dir : {"system/var", "database"}) {
-            fs::create_directories(kept / dir);
-            for (const auto& f : fs::directory_iterator(folder / dir))
-                if (f.is_regular_file() && !f.path().string().ends_with("-shm"))
-                    fs::copy_file(f.path(), kept / dir / f.path().filename());
-        }
-        main.reset();
-        for (const char* dir : {"system/var", "database"}) {
-            fs::remove_all(folder / dir);
-            fs::copy(kept / dir, folder / dir, fs::copy_options::recursive);
-        }
-        fs::remove_all(kept);
+        crash();
         start(machines);
     }
 
@@ -135,42 +107,6 @@ protected:
         EXPECT_TRUE(ReadJournal(Journal::PathOf((folder / "system/var").string()), lines, damaged));
         EXPECT_EQ(damaged, 0);
         return lines;
-    }
-
-    // What the statistics database holds per contact, as any SQLite client reads it: games,
-    // wins, losses, points, paid and won (in 1/10,000).
-    std::map<int, std::string> statisticsRows() {
-        const std::string command = "sqlite3 -separator ' ' '" + (folder / "database/dart.ABS").string() +
-                                    "' 'SELECT idxUserID, dwGames, dwWins, dwLoose, dwScore, "
-                                    "CAST(round(cEingezahlt * 10000) AS INTEGER), CAST(round(cGewinn * 10000) AS "
-                                    "INTEGER) FROM tblUser'";
-        std::map<int, std::string> rows;
-        FILE* pipe = ::popen(command.c_str(), "r");
-        if (!pipe) return rows;
-        char line[256];
-        while (std::fgets(line, sizeof line, pipe)) {
-            int id = 0;
-            if (std::sscanf(line, "%d", &id) == 1) rows[id] = line;
-        }
-        ::pclose(pipe);
-        return rows;
-    }
-
-    // The rows the ended tournament's results imply: one game each, its counts, the fee and
-    // the prize of its ranking position.
-    std::map<int, std::string> impliedRows(const TGame& t) {
-        const std::array<Currency, 5> prizes = splitPrizePool(Currency{t.FPrizePool}, t.FPrizeShare);
-        std::map<int, std::string> rows;
-        for (std::size_t place = 0; place < t.FPlayers.size(); ++place) {
-            const TPlayerItem& p = *t.FPlayers[place];
-            if (p.ID <= 0) continue;
-            const Currency won = place < prizes.size() ? prizes[place] : Currency{};
-            char row[128];
-            std::snprintf(row, sizeof row, "%d 1 %d %d %d %lld %lld\n", p.ID, p.Wins, p.Losses, p.Points,
-                          static_cast<long long>(t.FEntryFee), static_cast<long long>(won.value));
-            rows[p.ID] = row;
-        }
-        return rows;
     }
 
     std::vector<int> ids;
@@ -234,10 +170,10 @@ TEST_F(PlacesOnScreen, TheFinalEnteredBeforeTheThirdPlaceMatchWaitsForIt) {
     for (const JournalEntry& e : lines) ends += e.action == "game end";
     EXPECT_EQ(ends, 1);
 
-    const std::map<int, std::string> want = impliedRows(t);
+    const std::map<int, std::string> want = ImpliedStatisticsRows(t);
     const int thirdId = thirdWinner->ID;
     main.reset();
-    const std::map<int, std::string> rows = statisticsRows();
+    const std::map<int, std::string> rows = StatisticsRows(folder);
     ASSERT_EQ(want.size(), 8u);
     for (const auto& [id, row] : want) EXPECT_EQ(rows.at(id), row) << "contact " << id;
     char third8[64];

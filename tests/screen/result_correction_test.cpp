@@ -14,8 +14,6 @@
 #include <cmath>
 #include <map>
 
-#include "db/contact_store.h"
-#include "db/statistics_store.h"
 #include "dialogs/correction_dialog.h"
 #include "engine/definition_file.h"
 #include "engine/journal.h"
@@ -68,20 +66,7 @@ protected:
 TEST_F(ResultCorrectionOnScreen, AWrongTouchCorrectedByALongPressEndsAsTheRightResult) {
     clock.time = 46000.75;
     std::vector<int> ids;
-    {
-        Databases dbs;
-        ASSERT_TRUE(dbs.openDartDatabase((folder / "database/dart.ABS").string(), clock.time));
-        ASSERT_TRUE(dbs.openUserDatabase((folder / "database/contacts.abs").string()));
-        ContactStore contacts(dbs);
-        StatisticsStore statistics(dbs);
-        for (int i = 1; i <= 8; ++i) {
-            ContactRecord c;
-            c.strNachname = "Spieler" + std::to_string(i);
-            c.strGeschlecht = "m";
-            ASSERT_TRUE(contacts.save(c, {}, 0, statistics));
-            ids.push_back(c.idIndex);
-        }
-    }
+    ASSERT_NO_FATAL_FAILURE(ids = SeedContacts(8));
     startProgram();
     Tdata& d = main->data();
     d.settings.pwAddGame = "1234";

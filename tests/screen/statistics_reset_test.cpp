@@ -5,23 +5,18 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QDialog>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
-#include <deque>
 #include <fstream>
 #include <sstream>
 
 #include "db/contact_store.h"
 #include "db/databases.h"
 #include "db/statistics_store.h"
-#include "host/qt_text.h"
 #include "lang/zv_lan.h"
+#include "operator_hand.h"
 #include "program_fixture.h"
 #include "settings/game_data.h"
 #include "settings/settings_file.h"
@@ -63,40 +58,15 @@ protected:
         ASSERT_TRUE(saveSettings(settings, (folder / "system/var/rizazive.xml").string()));
     }
 
-    // What one dialog showed: its prompt or message line.
-    struct Seen {
-        std::string prompt, message;
-    };
-
     // Presses Ctrl+Alt+R on the main window; `answers` answer the dialogs that come, one each,
     // and what each showed is kept in `seen`. A dialog beyond the answers is cancelled.
-    void pressReset(std::deque<std::function<void(QDialog&)>> answers) {
-        seen.clear();
-        QDialog* last = nullptr;
-        QTimer hand;
-        hand.setInterval(30);
-        QObject::connect(&hand, &QTimer::timeout, [&] {
-            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            if (!dialog || dialog == last) return;
-            last = dialog;
-            Seen s;
-            if (auto* l = dialog->findChild<QLabel*>("lPrompt")) s.prompt = toCp1252(l->text());
-            if (auto* l = dialog->findChild<QLabel*>("lMessage")) s.message = toCp1252(l->text());
-            seen.push_back(s);
-            if (answers.empty()) {
-                dialog->reject();
-                return;
-            }
-            auto answer = std::move(answers.front());
-            answers.pop_front();
-            QTimer::singleShot(0, dialog, [dialog, answer] { answer(*dialog); });
-        });
-        hand.start();
-        QTest::keyClick(&main->surface(), Qt::Key_R, Qt::ControlModifier | Qt::AltModifier);
-        hand.stop();
+    void pressReset(std::deque<DialogAnswer> answers) {
+        seen = AnswerDialogs(std::move(answers), [this] {
+                   QTest::keyClick(&main->surface(), Qt::Key_R, Qt::ControlModifier | Qt::AltModifier);
+               }).shown;
     }
     // Answers a password prompt; any other dialog is a failure, and is cancelled.
-    static std::function<void(QDialog&)> password(const char* text) {
+    static DialogAnswer password(const char* text) {
         return [text](QDialog& d) {
             auto* edit = d.findChild<QLineEdit*>("edText");
             EXPECT_NE(edit, nullptr) << "no password prompt";
@@ -105,7 +75,7 @@ protected:
             d.findChild<QPushButton*>("btnOK")->click();
         };
     }
-    static std::function<void(QDialog&)> button(const char* name) {
+    static DialogAnswer button(const char* name) {
         return [name](QDialog& d) {
             auto* b = d.findChild<QPushButton*>(name);
             EXPECT_NE(b, nullptr) << name;
@@ -126,7 +96,7 @@ protected:
     }
 
     std::vector<int> ids;
-    std::vector<Seen> seen;
+    std::vector<ShownDialog> seen;
 };
 
 TEST_P(StatisticsReset, AsksThePasswordAndAQuestionInTheOperatorsLanguageAndJournalsTheReset) {

@@ -164,23 +164,8 @@ protected:
         return false;
     }
 
-    // The program ends without its clean close, as after a power cut: the next start finds
-    // what was on disk at that moment, not what closing would have written.
     void crashAndStartAgain() {
-        const fs::path kept = folder.string() + "-crash";
-        fs::remove_all(kept);
-        for (const char* dir : {"system/var", "database"}) {
-            fs::create_directories(kept / dir);
-            for (const auto& f : fs::directory_iterator(folder / dir))
-                if (f.is_regular_file() && !f.path().string().ends_with("-shm"))
-                    fs::copy_file(f.path(), kept / dir / f.path().filename());
-        }
-        main.reset();
-        for (const char* dir : {"system/var", "database"}) {
-            fs::remove_all(folder / dir);
-            fs::copy(kept / dir, folder / dir, fs::copy_options::recursive);
-        }
-        fs::remove_all(kept);
+        crash();
         startEveningProgram();
     }
 
@@ -283,18 +268,7 @@ TEST_F(WholeEvening, ThreeTournamentsTwoMachinesARestartAndExactStatistics) {
     main.reset();
 
     // The database as any SQLite client reads it.
-    const std::string command = "sqlite3 -separator ' ' '" + (folder / "database/dart.ABS").string() +
-                                "' 'SELECT idxUserID, dwGames, dwWins, dwLoose, dwScore, "
-                                "CAST(round(cEingezahlt * 10000) AS INTEGER), CAST(round(cGewinn * 10000) AS INTEGER) FROM tblUser'";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::map<int, std::string> rows;
-    char line[256];
-    while (std::fgets(line, sizeof line, pipe)) {
-        int id = 0;
-        if (std::sscanf(line, "%d", &id) == 1) rows[id] = line;
-    }
-    ::pclose(pipe);
+    std::map<int, std::string> rows = StatisticsRows(folder);
     ASSERT_GE(rows.size(), 16u);
     for (const auto& [id, e] : expected) {
         char want[256];
