@@ -21,7 +21,7 @@ bool JournalLine(Tdata& data, Journal& journal, const TGame* tournament, PGameIt
     if (tournament) e.tournament = tournament->FName;
     if (game) {
         e.match = game->Number;
-        e.machine = game->MachineName;
+        e.machine = game->ResultMachine.empty() ? game->MachineName : game->ResultMachine;
         e.winner = nameOf(game->Winner);
         e.loser = nameOf(game->Loser);
     }

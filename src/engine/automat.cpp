@@ -74,6 +74,9 @@ bool TAutomatItem2::RecordWinner(int side, bool played) {
         const std::uint32_t duration = FOwner->clock().tickCount() - FStartTick;
         g->Duration = static_cast<int>(duration);
         AddDuration(duration);
+        // The machine that took the result, which need not be the one the draw planned (a
+        // pressed box moved to a free machine, a queue given to another machine).
+        g->ResultMachine = FName;
     } else {
         g->Duration = 0;
     }

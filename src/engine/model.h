@@ -37,7 +37,10 @@ struct TGameItem {
     PPlayerItem Player1 = nullptr;
     PPlayerItem Player2 = nullptr;
     int MachineSlot = 0;
-    std::string MachineName;
+    std::string MachineName;  // the machine the draw planned
+    // The machine whose row took the match's result, which the journal names; empty until
+    // then, and after a restart (the state file keeps the planned machine only).
+    std::string ResultMachine;
     int Number = 0;
     float X = 0, Y = 0, Alpha = 1, Detail = 1;
     float TargetX = 0, TargetY = 0, TargetAlpha = 1, TargetDetail = 1;

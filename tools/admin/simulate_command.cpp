@@ -96,7 +96,7 @@ int simulateCommand(const Args& args) {
             e.tournament = t.FName;
             if (g) {
                 e.match = g->Number;
-                e.machine = g->MachineName;
+                e.machine = g->ResultMachine.empty() ? g->MachineName : g->ResultMachine;
                 e.winner = g->Winner ? g->Winner->Name : std::string();
                 e.loser = g->Loser ? g->Loser->Name : std::string();
             }
