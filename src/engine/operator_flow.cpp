@@ -7,10 +7,20 @@ namespace rz {
 RowTouch TouchMachineRow(TRizaZive& engine, int machine, int side, const OperatorHooks& hooks) {
     if (!engine.Automaten().Valid(machine)) return RowTouch::NoMachine;
     TAutomatItem2& m = engine.Automaten()[machine];
+    // The state file is written once the touch has done everything it does: the result, the
+    // matches the machines pass over right after it (a bye moves its player on) and the match
+    // the machine takes next. Written before those, a crash would leave a file that the
+    // journal's results no longer lead to.
+    auto saved = [&hooks](RowTouch outcome) {
+        if (hooks.saveState) hooks.saveState();
+        return outcome;
+    };
     PGameItem active = m.FActiveGame;
     if (!active) {
+        // An idle machine with nothing ready changes nothing, and nothing is written.
+        const bool ready = m.HasReadyGame();
         m.AdvanceGame();
-        return RowTouch::Advanced;
+        return ready ? saved(RowTouch::Advanced) : RowTouch::Advanced;
     }
     TGame& t = *active->Tournament;
     const bool wasRunning = t.FRunning;
@@ -18,17 +28,16 @@ RowTouch TouchMachineRow(TRizaZive& engine, int machine, int side, const Operato
     if (wasRunning) {
         if (hooks.beforeResult) hooks.beforeResult(active);
         recorded = m.SetWinner(side);
-        if (hooks.saveState) hooks.saveState();
         if (!t.FRunning) {
             // The final's players are free again: a machine that waited for one of them
             // (entered in another tournament too) takes its match now.
             engine.WakeIdleMachines();
-            return RowTouch::Decided;
+            return saved(RowTouch::Decided);
         }
     }
     if (recorded || !wasRunning) {
         m.AdvanceGame();
-        return recorded ? RowTouch::Recorded : RowTouch::Advanced;
+        return saved(recorded ? RowTouch::Recorded : RowTouch::Advanced);
     }
     return RowTouch::Refused;
 }
@@ -62,9 +71,11 @@ bool PressGame(TRizaZive& engine, PGameItem game, const OperatorHooks& hooks) {
     TAutomatItem2& m = engine.Automaten()[machine];
     m.SelectGame(game);
     if (m.FActiveGame != game) return false;
-    if (game->Player1->ID != 0 && game->Player2->ID != 0) return true;
-    m.SetWinner(game->Player1->ID != 0 ? 1 : 2);
-    m.AdvanceGame();
+    // The match the machine plays now (and where it was moved to) is in the state file too.
+    if (game->Player1->ID == 0 || game->Player2->ID == 0) {
+        m.SetWinner(game->Player1->ID != 0 ? 1 : 2);
+        m.AdvanceGame();
+    }
     if (hooks.saveState) hooks.saveState();
     return true;
 }
