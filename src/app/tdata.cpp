@@ -150,6 +150,7 @@ enum DatabaseText : int {
     kTextEmptyDart = 222,      // what an empty dart database means, and what No does
     kTextEmptyContacts = 223,  // the same for the contact database
     kTextDatabase = 224,       // the question's caption
+    kTextLastGameUnsaved = 250,  // file, what is wrong: the players' last game was not stamped
 };
 
 // The reason without the file's name and the context in front of it: "disk I/O error" rather
@@ -332,14 +333,21 @@ void Tdata::RetryPendingEndings() {
     if (!booked.names.empty() && loadRanking) loadRanking(view.sideButtons[2].selected ? "w" : "m");
 }
 
-void Tdata::StampLastGame(PGameItem game) {
-    if (!statistics || !game) return;
+bool Tdata::StampLastGame(PGameItem game) {
+    if (!statistics || !game) return true;
     const int a = game->Player1 ? game->Player1->ID : 0;
     const int b = game->Player2 ? game->Player2->ID : 0;
     // Only a convenience for the contact list: on a locked database it is skipped rather
-    // than holding up the result.
-    BusyTimeoutScope shortWait(databases.db(), kFrameLoopBusyMs);
-    rz::StampLastGame(*statistics, a, b, clock->now());
+    // than holding up the result, and the operator hears it once, not at every result.
+    bool stamped = false;
+    {
+        BusyTimeoutScope shortWait(databases.db(), kFrameLoopBusyMs);
+        stamped = rz::StampLastGame(*statistics, a, b, clock->now());
+    }
+    if (!stamped && !stampFailed_)
+        notices.push_back(lan.formatted(kTextLastGameUnsaved, {folders.databaseFolder() + "dart.ABS", DatabaseProblem()}));
+    stampFailed_ = !stamped;
+    return stamped;
 }
 
 bool Tdata::ResetStatistics() { return statistics && statistics->resetStatistics(); }

@@ -85,8 +85,10 @@ public:
     std::string DatabaseProblem() const;
     // The message for statistics that could not be booked and wait: the file and what is wrong.
     std::string StatisticsWaitText() const;
-    // Stamps both players' last game (a result is being entered on a machine row).
-    void StampLastGame(PGameItem game);
+    // Stamps both players' last game (a result is being entered on a machine row); false when
+    // the database did not take it. The result goes on either way; the operator is told once
+    // while the stamps fail, and again only after one was saved in between.
+    bool StampLastGame(PGameItem game);
     // Ctrl+Alt+R: every player's statistics back to zero.
     bool ResetStatistics();
     bool HasDatabases() const { return statistics != nullptr; }
@@ -160,6 +162,7 @@ private:
     std::string startupError_;
     bool startupDeclined_ = false;
     bool stateUnsaved_ = false;
+    bool stampFailed_ = false;  // the last stamp of a last game failed and the operator was told
     std::uint64_t changeCount_ = 0;
     // The state file could not be read and could not be moved aside: it is never written over.
     bool stateProtected_ = false;

@@ -68,6 +68,7 @@ const std::map<int, std::vector<std::string>> kPlaceholders = {
     {221, {"%s"}},  // database file
     {230, {"%s", "%s"}},  // data folder, reason
     {232, {"%s"}},  // database file
+    {250, {"%s", "%s"}},  // database file, what is wrong
     {132, {"%s"}}, // money amount
     {134, {"%s"}}, // tournament winner
 };
