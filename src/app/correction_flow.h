@@ -29,8 +29,12 @@ public:
 
 // Writes one line of the evening's journal for match `game` (nil: a line for the whole
 // tournament `tournament`). A journal that cannot be written is reported once, as a notice;
-// play goes on. Returns whether the line was written.
+// play goes on and the line waits to be written before the next one. Returns whether the
+// line (and every one that waited) was written.
 bool JournalLine(Tdata& data, Journal& journal, const TGame* tournament, PGameItem game, const char* action);
+// Tells the operator what became of the journal's writing: once when lines begin to wait
+// (`written` false), once when the lines that waited are all written. Returns `written`.
+bool ReportJournal(Tdata& data, Journal& journal, bool written);
 
 // A long press on a finished match: the correction of its result. A match whose players have
 // moved on to a match that is running or decided names that match instead; a match against a
@@ -51,7 +55,8 @@ public:
     static constexpr int kTextBlocked = 153;     // match, blocking match, blocking match
     static constexpr int kTextBye = 154;
     static constexpr int kTextStatistics = 155;  // tournament name, reason
-    static constexpr int kTextJournal = 156;     // file, reason
+    static constexpr int kTextJournal = 156;     // file, reason: the lines wait
+    static constexpr int kTextJournalWritten = 245;  // file, lines that waited
     static constexpr int kTextPassword = 157;
     static constexpr int kTextNotKept = 169;     // tournament name, reason: not kept for a restart
     static constexpr int kTextSidesChanged = 177;  // match: a late entry changed its players' places

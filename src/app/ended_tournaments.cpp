@@ -172,7 +172,39 @@ void recoverEnding(TGame& t) {
     }
 }
 
+// Makes `t`, held by `engine` as it stood before its standings, the ended tournament again:
+// its ending recovered, the standings as the ending made them (the bonus is given once, here,
+// to entries that were kept without it) and its matches named after their machines. Nothing
+// is booked: the ending was booked, or waits.
+void endAgain(TRizaZive& engine, TGame& t) {
+    t.FOwner = &engine;
+    t.FRunning = false;
+    recoverEnding(t);
+    t.ShowStandings();
+    for (auto& round : t.FRounds)
+        for (auto& g : round->Games) {
+            const int machine = t.FMachines[static_cast<std::size_t>(g->MachineSlot)];
+            g->MachineName = engine.Automaten().Valid(machine) ? engine.Automaten()[machine].FName : std::string();
+        }
+}
+
 }  // namespace
+
+std::string EndedTournaments::BlockOf(const TGame& t) {
+    const std::string header = SaveStateToBytes(TRizaZive{});
+    return BytesOf(t).substr(header.size());
+}
+
+std::vector<std::uint64_t> EndedTournaments::EndCarried(TRizaZive& engine) {
+    std::vector<std::uint64_t> carried;
+    for (auto& t : engine.FGames) {
+        // A running tournament never has all places decided: its last result ends it.
+        if (!t->FRunning || !t->PlacesDecided()) continue;
+        endAgain(engine, *t);
+        carried.push_back(t->FRunStamp);
+    }
+    return carried;
+}
 
 std::string EndedTournaments::BytesOf(const TGame& t) {
     TRizaZive holder;
@@ -271,17 +303,7 @@ void EndedTournaments::Restore(TRizaZive& engine, TDateTime today, std::vector<s
 
         std::unique_ptr<TGame> t = std::move(holder.FGames.front());
         holder.FGames.clear();
-        t->FOwner = &engine;
-        t->FRunning = false;
-        recoverEnding(*t);
-        // The standings as the ending made them: the bonus is given once, here, to entries
-        // that were kept without it; nothing is booked (the ending was booked, or waits).
-        t->ShowStandings();
-        for (auto& round : t->FRounds)
-            for (auto& g : round->Games) {
-                const int machine = t->FMachines[static_cast<std::size_t>(g->MachineSlot)];
-                g->MachineName = engine.Automaten().Valid(machine) ? engine.Automaten()[machine].FName : std::string();
-            }
+        endAgain(engine, *t);
         t->FIndex = engine.GameCount();
         t->ReindexGames();
         engine.FGames.push_back(std::move(t));

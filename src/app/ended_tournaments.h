@@ -38,6 +38,13 @@ public:
 
     // The bytes kept for ended tournament `t` (the state-file format, one tournament).
     static std::string BytesOf(const TGame& t);
+    // The same tournament as a block the state file appends to its running ones: an ended
+    // tournament whose file could not be written yet is carried in the state file that way,
+    // as it stood before its last result made the standings, all its places decided.
+    static std::string BlockOf(const TGame& t);
+    // Ends again, in place, the tournaments the state file carried while they waited to be
+    // kept (running ones with all their places decided), booking nothing; their run stamps.
+    static std::vector<std::uint64_t> EndCarried(TRizaZive& engine);
 
     // The tournaments the engine holds at once: the state file restores no more, and a new
     // tournament is refused while three tabs are open.

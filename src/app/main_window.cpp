@@ -114,9 +114,11 @@ TfrmMain::TfrmMain(const CommandLine& commandLine, Tdata::Options options)
     input_->hooks().loadRanking = [this](const char* sex) {
         if (data_->loadRanking) data_->loadRanking(sex);
     };
-    window_->onPointerDown = [this, journalResult](int x, int y, Qt::MouseButton) {
+    window_->onPointerDown = [this, journalResult, journal](int x, int y, Qt::MouseButton) {
         input_->PointerDown(x, y);
         journalResult();
+        // Lines that wait are tried again after every touch, not only before the next line.
+        if (journal->Waiting() > 0) ReportJournal(*data_, *journal, journal->WriteWaiting());
         input_->ShowNotices();
     };
     window_->onPointerMove = [this](int x, int y) { input_->PointerMove(x, y); };

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <system_error>
+#include <utility>
 
 #include "base/cp1252.h"
 #include "base/tdatetime.h"
@@ -96,6 +97,7 @@ std::string Journal::PathOf(const std::string& folder, const std::string& isoDat
 Journal::Journal(std::string folder) : FFolder(std::move(folder)) {}
 
 Journal::~Journal() {
+    WriteWaiting();  // a last try for lines that still wait
     if (FFile) std::fclose(FFile);
 }
 
@@ -104,6 +106,8 @@ bool Journal::FirstFailure() {
     FReported = true;
     return true;
 }
+
+std::size_t Journal::TakeCaughtUp() { return std::exchange(FCaughtUp, 0); }
 
 bool Journal::Open(const std::string& day) {
     if (FFile) {
@@ -137,6 +141,29 @@ bool Journal::Open(const std::string& day) {
 }
 
 bool Journal::Append(const JournalEntry& e) {
+    // Behind lines that wait, this one waits too: the journal keeps the order of the evening.
+    const std::size_t waited = FWaiting.size();
+    FWaiting.push_back(e);
+    return Flush(waited);
+}
+
+bool Journal::WriteWaiting() { return Flush(FWaiting.size()); }
+
+bool Journal::Flush(std::size_t waited) {
+    std::size_t written = 0;
+    while (written < FWaiting.size() && Write(FWaiting[written])) ++written;
+    FWaiting.erase(FWaiting.begin(), FWaiting.begin() + static_cast<std::ptrdiff_t>(written));
+    if (!FWaiting.empty()) return false;
+    if (FFailed) {
+        // Whole again: the lines that waited are counted once, and a later failure is told anew.
+        FCaughtUp += waited;
+        FFailed = false;
+        FReported = false;
+    }
+    return true;
+}
+
+bool Journal::Write(const JournalEntry& e) {
     const std::string day = dayOf(e.time);
     if ((!FFile || day != FDay) && !Open(day)) {
         FFailed = true;
@@ -146,11 +173,15 @@ bool Journal::Append(const JournalEntry& e) {
                              quoted(e.match > 0 ? std::to_string(e.match) : std::string{}) + "," +
                              quoted(cp1252ToUtf8(e.machine)) + "," + quoted(cp1252ToUtf8(e.winner)) + "," +
                              quoted(cp1252ToUtf8(e.loser)) + "," + quoted(e.action) + "," + quoted(cp1252ToUtf8(e.detail)) + "\n";
+    const long end = std::ftell(FFile);
     if (std::fputs(line.c_str(), FFile) < 0 || std::fflush(FFile) != 0) {
         FError = PathOf(FFolder) + ": " + std::strerror(errno);
         FFailed = true;
         std::fclose(FFile);
         FFile = nullptr;  // the next line tries to open it again
+        // What part of the line reached the disk goes again, so the line written later is whole.
+        std::error_code ec;
+        if (end >= 0) std::filesystem::resize_file(PathOf(FFolder), static_cast<std::uintmax_t>(end), ec);
         return false;
     }
     return true;

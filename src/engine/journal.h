@@ -30,7 +30,9 @@ struct JournalEntry {
 // flushed at once so a crash loses nothing. The file holds one day: the first line of a new
 // day moves the old file aside as journal-YYYY-MM-DD.csv (the day of its first line).
 // A journal that cannot be written never stops play: Append returns false and error() says
-// why, and the caller reports it once (FirstFailure).
+// why, and the caller reports it once (FirstFailure). The line is not given up: it waits in
+// memory with those before it and is written, in their order, before the next line (or at
+// WriteWaiting); once they are all on disk the caller says so once (TakeCaughtUp).
 class Journal {
 public:
     explicit Journal(std::string folder);
@@ -38,16 +40,26 @@ public:
     Journal(const Journal&) = delete;
     Journal& operator=(const Journal&) = delete;
 
+    // True when `entry` and every line that waited before it are on disk.
     bool Append(const JournalEntry& entry);
+    // Writes the lines that wait; true when none waits any more.
+    bool WriteWaiting();
+    std::size_t Waiting() const { return FWaiting.size(); }
     const std::string& error() const { return FError; }
-    // True exactly once: on the first failed Append since the journal was made.
+    // True exactly once while lines wait: on the first failed write since the journal was
+    // made or since the lines that waited last were written.
     bool FirstFailure();
+    // The number of lines that waited and are now written, once (then 0): the journal is
+    // whole again.
+    std::size_t TakeCaughtUp();
 
     // The path of the journal of day `isoDate` ("YYYY-MM-DD"); empty: the current file.
     static std::string PathOf(const std::string& folder, const std::string& isoDate = {});
 
 private:
     bool Open(const std::string& day);
+    bool Write(const JournalEntry& entry);
+    bool Flush(std::size_t waited);  // writes the lines that wait, `waited` of them from before
 
     std::string FFolder;
     std::FILE* FFile = nullptr;
@@ -55,6 +67,8 @@ private:
     std::string FError;
     bool FFailed = false;
     bool FReported = false;
+    std::vector<JournalEntry> FWaiting;  // lines not yet on disk, oldest first
+    std::size_t FCaughtUp = 0;
 };
 
 // Reads a journal file back; false when it cannot be read. A line that is not well-formed

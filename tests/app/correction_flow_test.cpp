@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <deque>
@@ -211,6 +213,43 @@ TEST_F(Correction, AMatchWhoseWinnersPlaceALateParticipantTookIsRefusedInWords) 
 // The data module on the folder's databases with eight contacts in one tournament, played
 // up to its final (the lower contact number always wins); the final is then touched on the
 // wrong side.
+// Results journalled while the journal cannot be written wait in order; the operator hears
+// once that they wait and once that they were written, before the next line.
+TEST_F(Correction, JournalLinesThatCannotBeWrittenWaitAndAreWrittenInOrderWhenTheJournalCanBeWritten) {
+    Tdata& d = make();
+    const fs::path csv = folder / "system/var/journal.csv";
+    fs::create_directories(csv / "in the way");
+    wire(d);
+    TGame& t = d.engine->AppendGame();
+    t.FName = "Cup";
+    t.FMachines = {0};
+    for (int i = 1; i <= 8; ++i) t.AddPlayer(i, "Spieler " + std::to_string(i));
+    d.engine->StartGames();
+    d.engine->DistributeGames();
+    TAutomatItem2& m = d.engine->Automaten()[0];
+    if (!m.FActiveGame) m.AdvanceGame();
+    std::vector<int> entered;
+    auto result = [&] {
+        const PGameItem g = m.FActiveGame;
+        input->PointerDown(100, 10);
+        entered.push_back(g->Number);
+        return JournalLine(d, *journal, nullptr, g, "result");
+    };
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(result());
+    const std::string waits = d.lan.formatted(CorrectionFlow::kTextJournal, {csv.string(), std::strerror(EISDIR)});
+    EXPECT_EQ(d.notices, std::vector<std::string>{waits});
+
+    fs::remove_all(csv);
+    EXPECT_TRUE(result());
+    EXPECT_EQ(d.notices, (std::vector<std::string>{waits, d.lan.formatted(CorrectionFlow::kTextJournalWritten,
+                                                                          {csv.string(), "3"})}));
+    std::vector<int> journalled;
+    for (const JournalEntry& line : journalLines()) journalled.push_back(line.match);
+    EXPECT_EQ(journalled, entered);
+    EXPECT_TRUE(result());
+    EXPECT_EQ(d.notices.size(), 2u);
+}
+
 class EndedCorrection : public Correction {
 protected:
     void start() {
@@ -405,7 +444,8 @@ protected:
     std::vector<std::string> endedFiles() const {
         std::vector<std::string> files;
         for (const auto& e : fs::directory_iterator(folder / "system/var"))
-            if (e.path().filename().string().ends_with(".ended")) files.push_back(e.path().string());
+            if (e.is_regular_file() && e.path().filename().string().ends_with(".ended"))
+                files.push_back(e.path().string());
         return files;
     }
     PGameItem finalOf(TGame& t) {
@@ -567,6 +607,91 @@ TEST_F(RestoredEnding, ACorrectionThatCannotRewriteItsFileIsTold) {
     EXPECT_EQ(data->notices, std::vector<std::string>{data->lan.formatted(CorrectionFlow::kTextNotKept,
                                                                           {t.FName, std::strerror(EISDIR)})});
     expectBookedOnce(countsOf(t));
+}
+
+// Puts a folder (with something in it) where the file of the tournament ending now would be
+// kept: no file can be renamed onto it.
+fs::path blockTheEndedFile(const fs::path& folder, std::uint64_t stamp, TDateTime now) {
+    DateTimeParts p;
+    decodeDateTime(now, p);
+    char name[64];
+    std::snprintf(name, sizeof name, "rizazive.%04d%02d%02d%02d%02d%02d.%016llx.ended", p.year, p.month, p.day, p.hour,
+                  p.minute, p.second, static_cast<unsigned long long>(stamp));
+    const fs::path path = folder / "system/var" / name;
+    fs::create_directories(path / "in the way");
+    return path;
+}
+
+std::size_t told(const std::vector<std::string>& notices, const std::string& text) {
+    return static_cast<std::size_t>(std::count(notices.begin(), notices.end(), text));
+}
+
+// An ended tournament whose file cannot be written waits: told once, tried at every save,
+// written at the next save once the fault is lifted, and told again then.
+TEST_F(RestoredEnding, AnEndedTournamentThatCannotBeKeptIsKeptAtTheNextSaveOnceItCan) {
+    playToTheFinal();
+    const fs::path blocked = blockTheEndedFile(folder, final->Tournament->FRunStamp, clock.time);
+    enterTheFinalWrong();
+    const TGame& t = *final->Tournament;
+    const std::string before = shown(t);
+    const std::string notKept = data->lan.formatted(169, {t.FName, std::strerror(EISDIR)});
+    EXPECT_EQ(told(data->notices, notKept), 1u);
+    EXPECT_EQ(data->EndedWaiting(), std::vector<std::uint64_t>{t.FRunStamp});
+    data->SaveState();
+    EXPECT_EQ(told(data->notices, notKept), 1u) << "told once while it waits";
+    EXPECT_TRUE(endedFiles().empty());
+
+    fs::remove_all(blocked);
+    data->SaveState();
+    ASSERT_EQ(endedFiles().size(), 1u);
+    EXPECT_EQ(told(data->notices, data->lan.formatted(246, {t.FName})), 1u);
+    EXPECT_TRUE(data->EndedWaiting().empty());
+    EXPECT_EQ(stateBytes(), SaveStateToBytes(TRizaZive())) << "the state file lets go of it now";
+    data->SaveState();
+    EXPECT_EQ(told(data->notices, data->lan.formatted(246, {t.FName})), 1u);
+
+    data.reset();
+    start();
+    ASSERT_EQ(data->engine->GameCount(), 1);
+    EXPECT_EQ(shown(*data->engine->Game(0)), before);
+}
+
+// Until its file is written the state file carries the ended tournament: a crash loses
+// nothing, a start with the fault still there brings the tab back and waits again, and the
+// start after the fault is lifted keeps it; nothing is booked twice.
+TEST_F(RestoredEnding, AnEndedTournamentThatCannotBeKeptSurvivesACrashAndIsKeptAtTheNextStart) {
+    playToTheFinal();
+    const std::uint64_t stamp = final->Tournament->FRunStamp;
+    const fs::path blocked = blockTheEndedFile(folder, stamp, clock.time);
+    enterTheFinalWrong();
+    const std::string before = shown(*final->Tournament);
+    const auto wrong = countsOf(*final->Tournament);
+    const std::string name = final->Tournament->FName;
+
+    data.reset();  // a crash: nothing more is saved
+    clock.time = std::floor(clock.time) + 0.75;  // the same evening, later
+    const fs::path blockedNow = blockTheEndedFile(folder, stamp, clock.time);
+    start();
+    ASSERT_EQ(data->engine->GameCount(), 1);
+    EXPECT_EQ(shown(*data->engine->Game(0)), before);
+    EXPECT_EQ(told(data->notices, data->lan.formatted(169, {name, std::strerror(EISDIR)})), 1u)
+        << ::testing::PrintToString(data->notices);
+    EXPECT_TRUE(endedFiles().empty());
+
+    data.reset();
+    fs::remove_all(blocked);
+    fs::remove_all(blockedNow);
+    start();
+    ASSERT_EQ(data->engine->GameCount(), 1);
+    EXPECT_EQ(shown(*data->engine->Game(0)), before);
+    EXPECT_EQ(told(data->notices, data->lan.formatted(246, {name})), 1u);
+    ASSERT_EQ(endedFiles().size(), 1u);
+    EXPECT_EQ(stateBytes(), SaveStateToBytes(TRizaZive()));
+    expectBookedOnce(wrong);
+    data.reset();
+    start();
+    ASSERT_EQ(data->engine->GameCount(), 1);
+    EXPECT_EQ(shown(*data->engine->Game(0)), before);
 }
 
 // A damaged file is moved aside and reported while the readable one comes back; the files of

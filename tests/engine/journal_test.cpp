@@ -100,6 +100,49 @@ TEST_F(JournalTest, AnUnwritableJournalFailsEachLineButIsReportedOnce) {
     EXPECT_TRUE(j.Append({at(12, 20, 2), "Cup", 3, "", "A", "B", "result", ""})) << "the next line tries again";
 }
 
+TEST_F(JournalTest, LinesThatCannotBeWrittenWaitAndAreWrittenInOrderBeforeTheNext) {
+    auto matches = [&] {
+        std::vector<JournalEntry> back;
+        int damaged = 0;
+        EXPECT_TRUE(ReadJournal((dir / "journal.csv").string(), back, damaged));
+        EXPECT_EQ(damaged, 0);
+        std::vector<int> out;
+        for (const JournalEntry& e : back) out.push_back(e.match);
+        return out;
+    };
+    {
+        // The journal's place is taken: three lines wait, told once.
+        fs::create_directories(dir / "journal.csv" / "x");
+        Journal j(dir.string());
+        for (int match : {1, 2, 3}) EXPECT_FALSE(j.Append({at(12, 20, match), "Cup", match, "", "A", "B", "result", ""}));
+        EXPECT_EQ(j.Waiting(), 3u);
+        EXPECT_TRUE(j.FirstFailure());
+        EXPECT_FALSE(j.FirstFailure());
+        EXPECT_FALSE(j.WriteWaiting());
+        EXPECT_EQ(j.TakeCaughtUp(), 0u);
+        // The fault is lifted: the lines that waited go first, then the new one; said once.
+        fs::remove_all(dir / "journal.csv");
+        EXPECT_TRUE(j.Append({at(12, 20, 4), "Cup", 4, "", "A", "B", "result", ""}));
+        EXPECT_EQ(j.Waiting(), 0u);
+        EXPECT_EQ(matches(), (std::vector<int>{1, 2, 3, 4}));
+        EXPECT_EQ(j.TakeCaughtUp(), 3u);
+        EXPECT_EQ(j.TakeCaughtUp(), 0u);
+        EXPECT_FALSE(j.FirstFailure());
+    }
+    // A later failure is a new one and told again; a line still waiting when the journal is
+    // closed gets a last try.
+    fs::rename(dir / "journal.csv", dir / "kept.csv");
+    fs::create_directories(dir / "journal.csv" / "x");
+    {
+        Journal j(dir.string());
+        EXPECT_FALSE(j.Append({at(12, 20, 5), "Cup", 5, "", "A", "B", "result", ""}));
+        EXPECT_TRUE(j.FirstFailure());
+        fs::remove_all(dir / "journal.csv");
+        fs::rename(dir / "kept.csv", dir / "journal.csv");
+    }
+    EXPECT_EQ(matches(), (std::vector<int>{1, 2, 3, 4, 5}));
+}
+
 TEST_F(JournalTest, DamagedLinesAreSkippedAndCounted) {
     std::ofstream(dir / "journal.csv") << "\"time\",\"tournament\",\"match\",\"machine\",\"winner\",\"loser\",\"action\"\n"
                                           "\"2026-12-12 20:00:00\",\"Cup\",\"1\",\"\",\"A\",\"B\",\"result\"\n"
