@@ -33,14 +33,21 @@ bool JournalLine(Tdata& data, Journal& journal, const TGame* tournament, PGameIt
         e.detail = JournalDraw(*tournament);
     else if (tournament && !game && (kind == "late entry" || kind == "withdrawal" || kind == "replacement"))
         e.detail = JournalField(*tournament);
-    if (journal.Append(e)) return true;
-    if (journal.FirstFailure()) {
-        const std::string& error = journal.error();
-        const auto colon = error.find(": ");
+    return ReportJournal(data, journal, journal.Append(e));
+}
+
+bool ReportJournal(Tdata& data, Journal& journal, bool written) {
+    const std::string& error = journal.error();
+    const auto colon = error.find(": ");
+    if (const std::size_t lines = journal.TakeCaughtUp(); lines > 0)
+        data.notices.push_back(data.lan.formatted(CorrectionFlow::kTextJournalWritten,
+                                                  {error.substr(0, colon), std::to_string(lines)}));
+    if (written) return true;
+    // The lines wait in memory and go to the journal before the next one.
+    if (journal.FirstFailure())
         data.notices.push_back(data.lan.formatted(
             CorrectionFlow::kTextJournal,
             {error.substr(0, colon), colon == std::string::npos ? std::string() : error.substr(colon + 2)}));
-    }
     return false;
 }
 
@@ -98,10 +105,7 @@ bool CorrectionFlow::Run(PGameItem game, const std::function<bool()>& passwordOk
     }
     if (!t.FRunning) {
         // The ended tournament's file beside the state file holds the corrected result.
-        std::string file;
-        std::string reason;
-        if (!EndedTournaments(d_.folders.var).Keep(t, d_.clock->now(), file, reason))
-            d_.notices.push_back(d_.lan.formatted(kTextNotKept, {t.FName, reason}));
+        d_.KeepEnded(t);
     }
     JournalLine(d_, journal_, &t, game, "correction");
     d_.SaveState();

@@ -1,9 +1,11 @@
 #include "app/tdata.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 
+#include "base/atomic_file.h"
 #include "base/damaged_file.h"
 #include "base/tdatetime.h"
 #include "container/decompression_error.h"
@@ -97,7 +99,12 @@ void Tdata::LoadSavedState() {
     bool stamped = false;
     for (const auto& t : engine->FGames)
         if (t->FRunning) stamped = t->EnsureRunStamp() || stamped;
-    if (stamped && !damaged) SaveState();
+    // Ended tournaments the state file carried because their own file could not be written:
+    // ended again, and kept now if their file can be written.
+    const std::vector<std::uint64_t> carried = EndedTournaments::EndCarried(*engine);
+    for (const auto& t : engine->FGames)
+        if (std::find(carried.begin(), carried.end(), t->FRunStamp) != carried.end()) KeepEnded(*t, true);
+    if ((stamped || !carried.empty()) && !damaged) SaveState();
     if (damaged) {
         // Whatever could be read runs on; the file itself is kept for support before the
         // next save writes over it, and the readable tournaments are written at once.
@@ -151,6 +158,12 @@ enum DatabaseText : int {
     kTextEmptyContacts = 223,  // the same for the contact database
     kTextDatabase = 224,       // the question's caption
     kTextLastGameUnsaved = 250,  // file, what is wrong: the players' last game was not stamped
+};
+
+// The texts of an ended tournament kept beside the state file.
+enum EndedText : int {
+    kTextEndedNotKept = 169,  // tournament, reason: its file waits to be written
+    kTextEndedKept = 246,     // tournament: its file is written after all
 };
 
 // The reason without the file's name and the context in front of it: "disk I/O error" rather
@@ -307,12 +320,36 @@ void Tdata::GameEnded(int gameIndex) {
         }
     }
     // Kept beside the state file, which lets go of it, so a restart brings it back.
-    std::string file;
-    std::string reason;
-    if (!EndedTournaments(folders.var).Keep(*game, clock->now(), file, reason))
-        notices.push_back(lan.formatted(169, {game->FName, reason}));  // not kept for a restart
+    KeepEnded(*game);
     if (loadRanking) loadRanking("m");
     view.Home();
+}
+
+void Tdata::KeepEnded(const TGame& t, bool carried) {
+    std::string file;
+    std::string reason;
+    const bool waited = std::find(endedWaiting_.begin(), endedWaiting_.end(), t.FRunStamp) != endedWaiting_.end();
+    if (EndedTournaments(folders.var).Keep(t, clock->now(), file, reason)) {
+        if (waited || carried) {
+            std::erase(endedWaiting_, t.FRunStamp);
+            notices.push_back(lan.formatted(kTextEndedKept, {t.FName}));
+        }
+        return;
+    }
+    if (waited) return;  // told when it began to wait
+    endedWaiting_.push_back(t.FRunStamp);
+    notices.push_back(lan.formatted(kTextEndedNotKept, {t.FName, reason}));
+}
+
+void Tdata::KeepWaitingEnded() {
+    for (const std::uint64_t stamp : std::vector<std::uint64_t>(endedWaiting_)) {
+        const auto held = std::find_if(engine->FGames.begin(), engine->FGames.end(),
+                                       [stamp](const auto& g) { return !g->FRunning && g->FRunStamp == stamp; });
+        if (held == engine->FGames.end())
+            std::erase(endedWaiting_, stamp);  // its tab was deleted: nothing left to keep
+        else
+            KeepEnded(**held);
+    }
 }
 
 void Tdata::RetryPendingEndings() {
@@ -424,9 +461,16 @@ bool Tdata::SaveState(bool report) {
     // An ended tournament whose tab was deleted leaves the disk too. Without the databases
     // nothing was restored, so nothing is removed.
     if (startupError_.empty()) EndedTournaments(folders.var).ForgetDeleted(*engine);
+    KeepWaitingEnded();
+    // An ended tournament that waits to be kept stays in the state file, as it stood before
+    // its standings, so not even a crash loses it; the next start ends it again and keeps it.
+    std::string bytes = SaveStateToBytes(*engine);
+    for (const std::uint64_t stamp : endedWaiting_)
+        for (const auto& t : engine->FGames)
+            if (!t->FRunning && t->FRunStamp == stamp) bytes += EndedTournaments::BlockOf(*t);
     const std::string file = folders.stateFile();
     errno = 0;
-    if (!stateProtected_ && rz::SaveState(*engine, file)) {
+    if (!stateProtected_ && writeFileAtomically(file, bytes)) {
         stateUnsaved_ = false;
         return true;
     }

@@ -70,6 +70,14 @@ public:
     // Books the endings that wait for the database, every few seconds from the frame loop,
     // without waiting for a lock.
     void RetryPendingEndings();
+    // Keeps ended tournament `t` beside the state file for a restart (again after a
+    // correction). One whose file cannot be written waits: the operator is told once, the
+    // state file carries it, and every later save and the next start try again; once its
+    // file is written the operator is told that too. `carried`: the state file carried it
+    // from an earlier run, where the operator was told it waits.
+    void KeepEnded(const TGame& t, bool carried = false);
+    // The run stamps of the ended tournaments that wait to be kept.
+    const std::vector<std::uint64_t>& EndedWaiting() const { return endedWaiting_; }
     // Shutdown: the state file is written.
     void Shutdown();
 
@@ -157,6 +165,8 @@ private:
     void StepSideButtons();
 
     void LoadSavedState();
+    // Tries again to keep the ended tournaments that wait; forgets those no longer held.
+    void KeepWaitingEnded();
 
     SeededRandom random_;
     std::string startupError_;
@@ -164,6 +174,7 @@ private:
     bool stateUnsaved_ = false;
     bool stampFailed_ = false;  // the last stamp of a last game failed and the operator was told
     std::uint64_t changeCount_ = 0;
+    std::vector<std::uint64_t> endedWaiting_;  // ended tournaments not yet kept (run stamps)
     // The state file could not be read and could not be moved aside: it is never written over.
     bool stateProtected_ = false;
     std::uint32_t lastRetryTick_ = 0;
