@@ -318,11 +318,13 @@ void Redraw(TGame& t, const Detail* draw) {
     t.ReindexGames();
 }
 
-void Compare(const TGame& state, const TGame& replay, bool compareField, ReplayReport& out) {
+// `source` names where `state` comes from: the state file, or an ended tournament's kept file.
+void Compare(const TGame& state, const TGame& replay, bool compareField, const std::string& source,
+             ReplayReport& out) {
     const std::string where = "tournament " + quote(state.FName);
     auto differ = [&](const std::string& what) { out.differences.push_back(where + ": " + what); };
     if (state.FRunning != replay.FRunning)
-        differ(std::string("the state file has it ") + (state.FRunning ? "running" : "ended") + ", the journal " +
+        differ(source + " has it " + (state.FRunning ? "running" : "ended") + ", the journal " +
                (replay.FRunning ? "running" : "ended"));
     if (compareField) {
         const std::size_t n = std::max(state.FPlayers.size(), replay.FPlayers.size());
@@ -335,7 +337,7 @@ void Compare(const TGame& state, const TGame& replay, bool compareField, ReplayR
                               state.FPlayers[i]->ID == replay.FPlayers[i]->ID &&
                               state.FPlayers[i]->Name == replay.FPlayers[i]->Name;
             if (!same)
-                differ("entry " + std::to_string(i + 1) + " is " + text(state.FPlayers, i) + " in the state file, " +
+                differ("entry " + std::to_string(i + 1) + " is " + text(state.FPlayers, i) + " in " + source + ", " +
                        text(replay.FPlayers, i) + " by the journal");
         }
     }
@@ -346,7 +348,7 @@ void Compare(const TGame& state, const TGame& replay, bool compareField, ReplayR
         if (s == state.FPlayers.end()) continue;  // named as a field difference
         auto count = [&](const char* what, int inState, int byJournal) {
             if (inState != byJournal)
-                differ(quote(r->Name) + " has " + std::to_string(inState) + " " + what + " in the state file, " +
+                differ(quote(r->Name) + " has " + std::to_string(inState) + " " + what + " in " + source + ", " +
                        std::to_string(byJournal) + " by the journal");
         };
         count("points", (*s)->Points, r->Points);
@@ -360,23 +362,23 @@ void Compare(const TGame& state, const TGame& replay, bool compareField, ReplayR
             const bool decidedS = g->State == gsFinished, decidedR = r->State == gsFinished;
             const std::string match = "match " + std::to_string(g->Number);
             if (decidedS != decidedR) {
-                differ(match + " is " + (decidedS ? "decided" : "open") + " in the state file, " +
+                differ(match + " is " + (decidedS ? "decided" : "open") + " in " + source + ", " +
                        (decidedR ? "decided" : "open") + " by the journal");
                 continue;
             }
             if (!decidedS) continue;
             if (nameOf(g->Winner) != nameOf(r->Winner) || nameOf(g->Loser) != nameOf(r->Loser))
                 differ(match + ": " + quote(nameOf(g->Winner)) + " beat " + quote(nameOf(g->Loser)) +
-                       " in the state file, " + quote(nameOf(r->Winner)) + " beat " + quote(nameOf(r->Loser)) +
+                       " in " + source + ", " + quote(nameOf(r->Winner)) + " beat " + quote(nameOf(r->Loser)) +
                        " by the journal");
         }
     // The first loser takes the last place at the end; a restart must not lose him.
     auto loser = [](PPlayerItem p) { return p ? quote(p->Name) : std::string("nobody"); };
     if (loser(state.FFirstLoser) != loser(replay.FFirstLoser))
-        differ("the first loser is " + loser(state.FFirstLoser) + " in the state file, " + loser(replay.FFirstLoser) +
+        differ("the first loser is " + loser(state.FFirstLoser) + " in " + source + ", " + loser(replay.FFirstLoser) +
                " by the journal");
     if (state.FPrizePool != replay.FPrizePool)
-        differ("the prize pool is " + std::to_string(state.FPrizePool) + " in the state file, " +
+        differ("the prize pool is " + std::to_string(state.FPrizePool) + " in " + source + ", " +
                std::to_string(replay.FPrizePool) + " by the journal (1/10,000)");
 }
 
@@ -411,7 +413,26 @@ std::string JournalDraw(const TGame& t) {
 }
 
 bool ReplayJournal(const std::vector<JournalEntry>& journal, std::string_view stateBytes, int machines,
-                   ReplayReport& out, std::string& error) {
+                   ReplayReport& out, std::string& error, const std::vector<std::string>* keptEnded) {
+    // Each tournament's last start in the journal; what came before it belongs to an earlier run.
+    std::map<std::string, std::size_t> starts;
+    for (std::size_t i = 0; i < journal.size(); ++i)
+        if (journal[i].action == "start") starts[journal[i].tournament] = i;
+
+    // The kept ended tournaments, one file each, the newest of a name last: each is loaded twice
+    // (as kept, and to be played again), with as many machines as its matches name.
+    std::vector<std::unique_ptr<TRizaZive>> kept;
+    if (keptEnded)
+        for (const std::string& bytes : *keptEnded) {
+            auto holder = std::make_unique<TRizaZive>();
+            if (!LoadStateFromBytes(*holder, bytes) || holder->GameCount() != 1) {
+                error = "a kept ended tournament cannot be read whole";
+                return false;
+            }
+            for (int m : holder->Game(0)->FMachines) machines = std::max(machines, m + 1);
+            kept.push_back(std::move(holder));
+        }
+
     TRizaZive state, replay;
     for (int i = 0; i < machines; ++i) {
         state.AddAutomat("Ger\xE4t " + std::to_string(i + 1));
@@ -421,11 +442,43 @@ bool ReplayJournal(const std::vector<JournalEntry>& journal, std::string_view st
         error = "the state file cannot be read whole";
         return false;
     }
-
-    // Each tournament's last start in the journal; what came before it belongs to an earlier run.
-    std::map<std::string, std::size_t> starts;
-    for (std::size_t i = 0; i < journal.size(); ++i)
-        if (journal[i].action == "start") starts[journal[i].tournament] = i;
+    auto held = [](const TRizaZive& engine, const std::string& name) {
+        for (int i = 0; i < engine.GameCount(); ++i)
+            if (engine.Game(i)->FName == name) return true;
+        return false;
+    };
+    auto adopt = [](TRizaZive& engine, std::unique_ptr<TGame> t) {
+        t->FOwner = &engine;
+        t->FIndex = engine.GameCount();
+        t->ReindexGames();
+        engine.FGames.push_back(std::move(t));
+    };
+    // A kept tournament the journal started is played again beside the running ones (it
+    // shared their machines); the one it was kept as ends as a restart ends it, with its
+    // standings. The state file's running tournament of the same name is the later run.
+    std::map<std::string, bool> keptNames;
+    for (auto it = kept.rbegin(); it != kept.rend(); ++it) {
+        const std::string name = (*it)->Game(0)->FName;
+        if (starts.find(name) == starts.end()) {
+            out.notes.push_back("tournament " + quote(name) + ": kept as ended, not started in this journal, not replayed");
+            continue;
+        }
+        if (held(state, name) || keptNames.count(name)) {
+            out.notes.push_back("tournament " + quote(name) + ": an earlier run kept as ended, not replayed");
+            continue;
+        }
+        keptNames[name] = true;
+        std::string bytes = SaveStateToBytes(**it);
+        TRizaZive again;
+        LoadStateFromBytes(again, bytes);
+        adopt(replay, std::move(again.FGames.front()));
+        std::unique_ptr<TGame> ended = std::move((*it)->FGames.front());
+        (*it)->FGames.clear();
+        ended->FRunning = false;
+        ended->FWinner = ended->FinalWinner();
+        ended->ShowStandings();
+        adopt(state, std::move(ended));
+    }
 
     // Tournaments the journal started and neither ended nor deleted are in the state file.
     for (const auto& [name, start] : starts) {
@@ -433,11 +486,17 @@ bool ReplayJournal(const std::vector<JournalEntry>& journal, std::string_view st
         for (std::size_t i = start + 1; i < journal.size(); ++i)
             gone = gone || (journal[i].tournament == name &&
                             (journal[i].action == "game end" || journal[i].action == "deletion"));
-        bool kept = false;
-        for (int i = 0; i < state.GameCount(); ++i) kept = kept || state.Game(i)->FName == name;
-        if (!gone && !kept)
+        if (!gone && !held(state, name))
             out.differences.push_back("tournament " + quote(name) +
                                       ": started in the journal, neither ended nor deleted, but not in the state file");
+        // The last line of a tournament that ended stays the ending when its tab was kept.
+        bool ended = false;
+        for (std::size_t i = start + 1; i < journal.size(); ++i)
+            if (journal[i].tournament == name && (journal[i].action == "game end" || journal[i].action == "deletion"))
+                ended = journal[i].action == "game end";
+        if (keptEnded && ended && !held(state, name))
+            out.notes.push_back("tournament " + quote(name) +
+                                ": ended in the journal, but no ended tournament is kept for it; not compared");
     }
 
     std::map<std::string, TGame*> replayed;
@@ -506,6 +565,12 @@ bool ReplayJournal(const std::vector<JournalEntry>& journal, std::string_view st
     }
     for (const auto& [name, t] : replayed) {
         ++out.tournaments;
+        if (keptNames.count(name)) {
+            // The state file lets go of an ended tournament: compared with its kept file.
+            for (int i = 0; i < state.GameCount(); ++i)
+                if (state.Game(i)->FName == name) Compare(*state.Game(i), *t, fieldKnown[name], "the kept file", out);
+            continue;
+        }
         const TGame* rebuilt = nullptr;
         for (int i = 0; i < reread.GameCount(); ++i)
             if (reread.Game(i)->FName == name) rebuilt = reread.Game(i);
@@ -515,7 +580,7 @@ bool ReplayJournal(const std::vector<JournalEntry>& journal, std::string_view st
             continue;
         }
         for (int i = 0; i < state.GameCount(); ++i)
-            if (state.Game(i)->FName == name) Compare(*state.Game(i), *rebuilt, fieldKnown[name], out);
+            if (state.Game(i)->FName == name) Compare(*state.Game(i), *rebuilt, fieldKnown[name], "the state file", out);
     }
     return true;
 }

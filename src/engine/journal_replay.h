@@ -39,8 +39,11 @@ struct ReplayReport {
 // match's winner and loser, each entry's points, wins and losses, the first loser, the prize
 // pool and whether the tournament runs. A tournament the journal started but neither ended nor deleted must be
 // in the state file. `machines` is the number of machines the state file's tournaments use.
-// False when the state file cannot be read.
+// With `keptEnded` (the bytes of each ended tournament kept beside the state file, the newest
+// of a name last), every one the journal started is played again as well and compared, ended
+// with its standings, with its kept file; a tournament the journal ended without a kept file
+// is noted. False when the state file or a kept file cannot be read.
 bool ReplayJournal(const std::vector<JournalEntry>& journal, std::string_view stateBytes, int machines,
-                   ReplayReport& out, std::string& error);
+                   ReplayReport& out, std::string& error, const std::vector<std::string>* keptEnded = nullptr);
 
 }  // namespace rz

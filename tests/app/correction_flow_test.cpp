@@ -20,6 +20,7 @@
 #include "foreign_lock.h"
 #include "base/atomic_file.h"
 #include "db/contact_store.h"
+#include "engine/journal_replay.h"
 #include "engine/state_file.h"
 
 namespace rz::test {
@@ -248,6 +249,68 @@ TEST_F(Correction, JournalLinesThatCannotBeWrittenWaitAndAreWrittenInOrderWhenTh
     EXPECT_EQ(journalled, entered);
     EXPECT_TRUE(result());
     EXPECT_EQ(d.notices.size(), 2u);
+}
+
+// The journal of a tournament played to its end replays equal to its kept file; with the
+// lines of its first round missing it no longer does, though the state file (which lets go of
+// an ended tournament) alone would not show it.
+TEST_F(Correction, AJournalReplayComparesTheEndedTournamentsKeptBesideTheStateFile) {
+    Tdata& d = make();
+    wire(d);
+    for (const bool doubleKO : {false, true}) {
+        TGame& t = d.engine->AppendGame();
+        t.FName = doubleKO ? "Double" : "Single";
+        t.FDoubleKO = doubleKO;
+        t.FMachines = {0};
+        for (int i = 1; i <= 8; ++i) t.AddPlayer(i + (doubleKO ? 10 : 0), "Spieler " + std::to_string(i + (doubleKO ? 10 : 0)));
+    }
+    d.engine->StartGames();
+    d.engine->DistributeGames();
+    for (int i = 0; i < 2; ++i) ASSERT_TRUE(JournalLine(d, *journal, d.engine->Game(i), nullptr, "start"));
+    TAutomatItem2& m = d.engine->Automaten()[0];
+    if (!m.FActiveGame) m.AdvanceGame();
+    for (int i = 0; i < 80 && (d.engine->Game(0)->FRunning || d.engine->Game(1)->FRunning); ++i) {
+        const PGameItem g = m.FActiveGame;
+        ASSERT_TRUE(g);
+        const bool open = g->State != gsFinished;  // else the row moves on from an ended tournament
+        input->PointerDown(g->Player1->ID % 3 == 0 ? 100 : 700, 10);
+        if (!open) continue;
+        ASSERT_EQ(g->State, gsFinished);
+        ASSERT_TRUE(JournalLine(d, *journal, nullptr, g, "result"));
+        if (!g->Tournament->FRunning) ASSERT_TRUE(JournalLine(d, *journal, nullptr, g, "game end"));
+    }
+    ASSERT_FALSE(d.engine->Game(0)->FRunning || d.engine->Game(1)->FRunning);
+    std::string state;
+    ASSERT_TRUE(readWholeFile(d.folders.stateFile(), state));
+    std::vector<std::string> names, kept;
+    for (const auto& e : fs::directory_iterator(folder / "system/var"))
+        if (e.path().extension() == ".ended") names.push_back(e.path().string());
+    std::sort(names.begin(), names.end());
+    for (const std::string& name : names) ASSERT_TRUE(readWholeFile(name, kept.emplace_back()));
+    ASSERT_EQ(kept.size(), 2u);
+    const std::vector<JournalEntry> whole = journalLines();
+    std::vector<JournalEntry> firstRoundLost;  // of the double knockout
+    for (const JournalEntry& line : whole)
+        if (line.action != "result" || line.tournament != "Double" || d.engine->Game(1)->FindGame(line.match)->RoundIndex > 0)
+            firstRoundLost.push_back(line);
+    ASSERT_EQ(whole.size() - firstRoundLost.size(), 4u);
+
+    struct Case {
+        const char* name;
+        const std::vector<JournalEntry>& lines;
+        const std::vector<std::string>* kept;
+        bool equal;
+    };
+    for (const Case& c : {Case{"the whole journal", whole, &kept, true},
+                          Case{"the first round lost", firstRoundLost, &kept, false},
+                          Case{"the first round lost, the state file alone", firstRoundLost, nullptr, true}}) {
+        SCOPED_TRACE(c.name);
+        ReplayReport report;
+        std::string error;
+        ASSERT_TRUE(ReplayJournal(c.lines, state, 1, report, error, c.kept)) << error;
+        EXPECT_EQ(report.differences.empty(), c.equal) << ::testing::PrintToString(report.differences);
+        EXPECT_EQ(report.tournaments, c.kept ? 2 : 0);
+    }
 }
 
 class EndedCorrection : public Correction {

@@ -1,8 +1,10 @@
 // journal show: the evening's journal of a program folder as JSON.
-// journal replay: what the state file should hold, rebuilt from the journal, compared with it.
+// journal replay: what the state file and the kept ended tournaments should hold, rebuilt from
+// the journal, compared with them.
 
-#include <filesystem>
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 
 #include "admin.h"
 #include "base/atomic_file.h"
@@ -25,6 +27,28 @@ std::vector<JournalEntry> readJournal(const std::string& path, int& damaged) {
     damaged = 0;
     if (!ReadJournal(path, entries, damaged)) throw UsageError("cannot read '" + path + "'");
     return entries;
+}
+
+// The bytes of the ended tournaments kept beside the state file ("rizazive.<ended at>.<stamp>.ended",
+// also those kept for a later start), oldest first: the name starts with the time it ended.
+std::vector<std::string> keptEnded(const std::string& var) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(var, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (it->is_regular_file(ec) && name.starts_with("rizazive.") &&
+            (name.ends_with(".ended") || name.ends_with(".ended.later")))
+            names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    std::vector<std::string> files;
+    for (const std::string& name : names) {
+        std::string bytes;
+        if (!readWholeFile(var + "/" + name, bytes, file_limit::kStateFile))
+            throw UsageError("cannot read '" + var + "/" + name + "'");
+        files.push_back(std::move(bytes));
+    }
+    return files;
 }
 
 int show(const Args& args) {
@@ -56,7 +80,8 @@ int show(const Args& args) {
 }
 
 // Rebuilds, from the journal of the day and the tournaments' settings in the state file, what
-// the state file should hold and prints one line per difference (then a summary line);
+// the state file and the kept ended tournaments should hold and prints one line per
+// difference (then a summary line);
 // status 0 when they are equal, 1 when they differ, 2 when the input cannot be used.
 int replay(const Args& args) {
     if (args.size() < 2) throw UsageError("usage: rizazive-admin journal replay FOLDER");
@@ -72,7 +97,8 @@ int replay(const Args& args) {
     if (!readWholeFile(statePath, bytes, file_limit::kStateFile)) throw UsageError("cannot read '" + statePath + "'");
     ReplayReport report;
     std::string error;
-    if (!ReplayJournal(entries, bytes, engine.Automaten().Count(), report, error))
+    const std::vector<std::string> ended = keptEnded(var);
+    if (!ReplayJournal(entries, bytes, engine.Automaten().Count(), report, error, &ended))
         throw UsageError("'" + statePath + "': " + error);
 
     for (const std::string& note : report.notes) std::printf("note: %s\n", utf8(note).c_str());

@@ -21,7 +21,8 @@ constexpr const char* kUsage =
     "  stats show [--database FILE]     statistics rows with the players' names, as JSON (read-only)\n"
     "  check FOLDER                     check every file of a program folder, one line each\n"
     "  journal show [--date D] [FOLDER] the evening's journal (or that of day D) as JSON\n"
-    "  journal replay FOLDER            the state file rebuilt from the journal; one line per difference\n"
+    "  journal replay FOLDER            the state file and the kept ended tournaments rebuilt from the\n"
+    "                                   journal; one line per difference\n"
     "  simulate [--entries N] [--byes B] [--system single|double] [--forwarding fixed|random]\n"
     "           [--compact 0|1] [--machines K] [--seed S] [--results R] [--state FILE]\n"
     "           [--journal FOLDER]      (writes FOLDER/journal.csv as the program does)\n";
