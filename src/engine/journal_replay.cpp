@@ -456,7 +456,17 @@ bool ReplayJournal(const std::vector<JournalEntry>& journal, std::string_view st
     // A kept tournament the journal started is played again beside the running ones (it
     // shared their machines); the one it was kept as ends as a restart ends it, with its
     // standings. The state file's running tournament of the same name is the later run.
-    std::map<std::string, bool> keptNames;
+    // name -> where the ended tournament was found: compared ended, with its standings.
+    std::map<std::string, std::string> keptNames;
+    // One whose file could not be written yet is carried in the state file as it stood before
+    // its standings, all its places decided.
+    for (auto& t : state.FGames)
+        if (t->FRunning && t->PlacesDecided()) {
+            t->FRunning = false;
+            t->FWinner = t->FinalWinner();
+            t->ShowStandings();
+            keptNames[t->FName] = "the state file";
+        }
     for (auto it = kept.rbegin(); it != kept.rend(); ++it) {
         const std::string name = (*it)->Game(0)->FName;
         if (starts.find(name) == starts.end()) {
@@ -467,7 +477,7 @@ bool ReplayJournal(const std::vector<JournalEntry>& journal, std::string_view st
             out.notes.push_back("tournament " + quote(name) + ": an earlier run kept as ended, not replayed");
             continue;
         }
-        keptNames[name] = true;
+        keptNames[name] = "the kept file";
         std::string bytes = SaveStateToBytes(**it);
         TRizaZive again;
         LoadStateFromBytes(again, bytes);
@@ -565,10 +575,10 @@ bool ReplayJournal(const std::vector<JournalEntry>& journal, std::string_view st
     }
     for (const auto& [name, t] : replayed) {
         ++out.tournaments;
-        if (keptNames.count(name)) {
+        if (const auto ended = keptNames.find(name); ended != keptNames.end()) {
             // The state file lets go of an ended tournament: compared with its kept file.
             for (int i = 0; i < state.GameCount(); ++i)
-                if (state.Game(i)->FName == name) Compare(*state.Game(i), *t, fieldKnown[name], "the kept file", out);
+                if (state.Game(i)->FName == name) Compare(*state.Game(i), *t, fieldKnown[name], ended->second, out);
             continue;
         }
         const TGame* rebuilt = nullptr;

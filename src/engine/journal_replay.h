@@ -42,7 +42,9 @@ struct ReplayReport {
 // With `keptEnded` (the bytes of each ended tournament kept beside the state file, the newest
 // of a name last), every one the journal started is played again as well and compared, ended
 // with its standings, with its kept file; a tournament the journal ended without a kept file
-// is noted. False when the state file or a kept file cannot be read.
+// is noted. An ended tournament the state file carries until its file can be written (all its
+// places decided, as it stood before its standings) is compared ended too. False when the
+// state file or a kept file cannot be read.
 bool ReplayJournal(const std::vector<JournalEntry>& journal, std::string_view stateBytes, int machines,
                    ReplayReport& out, std::string& error, const std::vector<std::string>* keptEnded = nullptr);
 

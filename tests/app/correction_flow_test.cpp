@@ -15,6 +15,7 @@
 #include <map>
 #include <tuple>
 
+#include "app/ended_tournaments.h"
 #include "app/input_dispatcher.h"
 #include "app_fixture.h"
 #include "foreign_lock.h"
@@ -295,19 +296,26 @@ TEST_F(Correction, AJournalReplayComparesTheEndedTournamentsKeptBesideTheStateFi
             firstRoundLost.push_back(line);
     ASSERT_EQ(whole.size() - firstRoundLost.size(), 4u);
 
+    // The double knockout carried in the state file while its own file waits to be written.
+    const std::string carried = state + EndedTournaments::BlockOf(*d.engine->Game(1));
+    const std::vector<std::string> keptSingle{EndedTournaments::BytesOf(*d.engine->Game(0))};
+
     struct Case {
         const char* name;
         const std::vector<JournalEntry>& lines;
+        const std::string& state;
         const std::vector<std::string>* kept;
         bool equal;
     };
-    for (const Case& c : {Case{"the whole journal", whole, &kept, true},
-                          Case{"the first round lost", firstRoundLost, &kept, false},
-                          Case{"the first round lost, the state file alone", firstRoundLost, nullptr, true}}) {
+    for (const Case& c : {Case{"the whole journal", whole, state, &kept, true},
+                          Case{"the first round lost", firstRoundLost, state, &kept, false},
+                          Case{"the first round lost, the state file alone", firstRoundLost, state, nullptr, true},
+                          Case{"the whole journal, one carried", whole, carried, &keptSingle, true},
+                          Case{"the first round lost, one carried", firstRoundLost, carried, &keptSingle, false}}) {
         SCOPED_TRACE(c.name);
         ReplayReport report;
         std::string error;
-        ASSERT_TRUE(ReplayJournal(c.lines, state, 1, report, error, c.kept)) << error;
+        ASSERT_TRUE(ReplayJournal(c.lines, c.state, 1, report, error, c.kept)) << error;
         EXPECT_EQ(report.differences.empty(), c.equal) << ::testing::PrintToString(report.differences);
         EXPECT_EQ(report.tournaments, c.kept ? 2 : 0);
     }
