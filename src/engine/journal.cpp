@@ -179,9 +179,12 @@ bool Journal::Write(const JournalEntry& e) {
         FFailed = true;
         std::fclose(FFile);
         FFile = nullptr;  // the next line tries to open it again
-        // What part of the line reached the disk goes again, so the line written later is whole.
+        // What part of the line reached the disk goes again, so the line written later is whole
+        // (the file is only ever cut back, never padded).
         std::error_code ec;
-        if (end >= 0) std::filesystem::resize_file(PathOf(FFolder), static_cast<std::uintmax_t>(end), ec);
+        const auto size = std::filesystem::file_size(PathOf(FFolder), ec);
+        if (end >= 0 && !ec && size > static_cast<std::uintmax_t>(end))
+            std::filesystem::resize_file(PathOf(FFolder), static_cast<std::uintmax_t>(end), ec);
         return false;
     }
     return true;
