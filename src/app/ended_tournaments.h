@@ -14,7 +14,8 @@ namespace rz {
 // Each is a state file of its own, "system/var/rizazive.<ended at>.<stamp>.ended" (the time
 // it ended as YYYYMMDDhhmmss, then the run stamp), holding the tournament as it stood just
 // before its standings were made: the bracket, the entries in their final order and their
-// points without the standings bonus. The state file itself keeps running tournaments only.
+// points without the standings bonus. The state file itself keeps running tournaments only,
+// and an ended one only while its file waits to be written (see BlockOf).
 class EndedTournaments {
 public:
     explicit EndedTournaments(std::string varFolder) : var_(std::move(varFolder)) {}
