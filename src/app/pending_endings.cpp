@@ -90,10 +90,26 @@ bool PendingEndings::Copy(const TGame& game, const std::string& file, Ending& e,
 }
 
 bool PendingEndings::Add(const TGame& game, std::string& error) {
+    // The run ended again (after a stop before the state file took its first end): the later
+    // ending is the one that stands. It takes the earlier one's place and file (replaced in one
+    // step, so a stop leaves one or the other), and the earlier one is never booked.
+    const auto same = std::find_if(endings_.begin(), endings_.end(), [&](const Ending& other) {
+        return game.FRunStamp != 0 && other.holder->Game(0)->FRunStamp == game.FRunStamp;
+    });
+    const bool replaces = same != endings_.end();
     Ending e;
     bool copied = false;
-    const bool written = Copy(game, FileFor(game), e, copied, error);
-    if (copied) endings_.push_back(std::move(e));
+    const bool written = Copy(game, replaces && !same->file.empty() ? same->file : FileFor(game), e, copied, error);
+    if (!copied) return written;
+    if (!replaces) {
+        endings_.push_back(std::move(e));
+        return written;
+    }
+    // A corrected ending's file is booked as a correction, which books a run not booked yet
+    // as well; one kept in memory only takes the earlier file with it once it is booked.
+    e.corrected = same->corrected;
+    if (!written) e.file = same->file;
+    *same = std::move(e);
     return written;
 }
 

@@ -24,7 +24,9 @@ public:
     // ("….ending.bad") and its new path added to `keptAs`.
     void Load(std::vector<std::string>& keptAs);
     // Keeps a copy of an ended tournament on disk; false (with `error`) when it could not be
-    // written: it is then kept in memory only.
+    // written: it is then kept in memory only. An ending of the same run that still waits
+    // (the run ended again after a stop before the state file took its end) is replaced by
+    // it, in its place and in its file, and never booked as it was.
     bool Add(const TGame& game, std::string& error);
     // Keeps the corrected ending of a run whose booking could not be corrected yet, as
     // "system/var/rizazive.<stamp>.corrected.ending". It takes the place of an ending of the

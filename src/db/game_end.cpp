@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include <sqlite3.h>
@@ -69,6 +70,7 @@ struct EntryBooking {
     std::int64_t wins = 0, losses = 0, points = 0;
     Currency prize{}, fee{};
     int ratingBefore = 0;
+    bool placed = false;  // a place with a prize share: its prize (0 included) is added
 };
 
 bool recordEntry(SqliteDb& db, const std::string& stamp, const EntryBooking& e) {
@@ -86,28 +88,39 @@ bool recordEntry(SqliteDb& db, const std::string& stamp, const EntryBooking& e) 
     return insert.run();
 }
 
-// Books every entry; with a stamp, what each contact got is recorded with it.
-bool applyToPlayers(StatisticsStore& statistics, const TGame& game, bool autoCalcReview, const std::string& stamp) {
+// What booking `game` adds for each entry with a contact number, in final order: its wins,
+// losses and points, the entry fee and, on a place with a prize share, that place's prize.
+std::vector<EntryBooking> plannedEntries(const TGame& game) {
     // A negative fee (from a hand-edited definition file) is booked as none.
     const Currency entryFee{game.FEntryFee > 0 ? game.FEntryFee : 0};
     // The amounts the properties dialog showed: the pool split in proportion to the shares.
     const std::array<Currency, 5> prizes = splitPrizePool(Currency{game.FPrizePool}, game.FPrizeShare);
+    std::vector<EntryBooking> entries;
     for (std::size_t position = 0; position < game.FPlayers.size(); ++position) {
         const TPlayerItem* entry = game.FPlayers[position].get();
         if (!entry || entry->ID <= 0) continue;
         EntryBooking booked{entry->ID, entry->Wins, entry->Losses, entry->Points, {}, entryFee, 0};
-        if (position < prizes.size() && position < game.FPrizeShare.size()) booked.prize = prizes[position];
+        booked.placed = position < game.FPrizeShare.size();
+        if (position < prizes.size() && booked.placed) booked.prize = prizes[position];
+        entries.push_back(booked);
+    }
+    return entries;
+}
+
+// Books every entry; with a stamp, what each contact got is recorded with it.
+bool applyToPlayers(StatisticsStore& statistics, const TGame& game, bool autoCalcReview, const std::string& stamp) {
+    for (EntryBooking& booked : plannedEntries(game)) {
         bool found = false;
         const bool ok = statistics.update(
-            entry->ID,
+            booked.id,
             [&](StatisticsRecord& row) {
                 booked.ratingBefore = static_cast<int>(row.dwWertung);
                 row.dwGames += 1;
-                row.dwWins += entry->Wins;
-                row.dwLoose += entry->Losses;
-                row.dwScore += entry->Points;
-                row.cEingezahlt = addMoney(row.cEingezahlt, entryFee);
-                if (position < game.FPrizeShare.size()) row.cGewinn = addMoney(row.cGewinn, booked.prize);
+                row.dwWins += booked.wins;
+                row.dwLoose += booked.losses;
+                row.dwScore += booked.points;
+                row.cEingezahlt = addMoney(row.cEingezahlt, booked.fee);
+                if (booked.placed) row.cGewinn = addMoney(row.cGewinn, booked.prize);
                 if (autoCalcReview) row.dwWertung = RatingClass(asCount(row.dwWins), asCount(row.dwLoose));
             },
             &found);
@@ -117,23 +130,47 @@ bool applyToPlayers(StatisticsStore& statistics, const TGame& game, bool autoCal
     return true;
 }
 
+// What run `stamp` added to each contact, as recorded with it, in the order it was booked.
+// Empty when the run has no per-contact record (booked by an older program).
+bool recordedEntries(SqliteDb& db, const std::string& stamp, std::vector<EntryBooking>& entries) {
+    Statement select(db,
+                     "SELECT idxUserID, dwWins, dwLoose, dwScore, cGewinn, cEingezahlt, dwWertungBefore "
+                     "FROM main.tblGameEndEntry WHERE strRunStamp = ?1 ORDER BY idIndex");
+    select.bindText(1, stamp);
+    while (select.step())
+        entries.push_back({select.intAt(0), select.int64At(1), select.int64At(2), select.int64At(3),
+                           Currency::fromDouble(select.doubleAt(4)), Currency::fromDouble(select.doubleAt(5)),
+                           select.intAt(6)});
+    return !select.failed();
+}
+
+// Whether booking `game` would add exactly what `recorded` holds: the same contacts (those with
+// a statistics row) in the same order, with the same wins, losses, points, fee and prize.
+bool sameResult(StatisticsStore& statistics, const TGame& game, const std::vector<EntryBooking>& recorded,
+                bool& same) {
+    std::size_t next = 0;
+    same = false;
+    for (const EntryBooking& planned : plannedEntries(game)) {
+        std::optional<StatisticsRecord> row;
+        if (!statistics.find(planned.id, row)) return false;
+        if (!row) continue;  // not booked, nor recorded
+        if (next == recorded.size()) return true;
+        const EntryBooking& r = recorded[next++];
+        if (r.id != planned.id || r.wins != planned.wins || r.losses != planned.losses ||
+            r.points != planned.points || r.prize != planned.prize || r.fee != planned.fee)
+            return true;
+    }
+    same = next == recorded.size();
+    return true;
+}
+
 // Takes back what run `stamp` added to each contact, as recorded with it, and forgets the
 // record. `recorded` is false when the run has no per-contact record (booked by an older
 // program): nothing is changed then.
 bool takeBack(StatisticsStore& statistics, const std::string& stamp, bool& recorded) {
     SqliteDb& db = statistics.databases().db();
     std::vector<EntryBooking> entries;
-    {
-        Statement select(db,
-                         "SELECT idxUserID, dwWins, dwLoose, dwScore, cGewinn, cEingezahlt, dwWertungBefore "
-                         "FROM main.tblGameEndEntry WHERE strRunStamp = ?1 ORDER BY idIndex");
-        select.bindText(1, stamp);
-        while (select.step())
-            entries.push_back({select.intAt(0), select.int64At(1), select.int64At(2), select.int64At(3),
-                               Currency::fromDouble(select.doubleAt(4)), Currency::fromDouble(select.doubleAt(5)),
-                               select.intAt(6)});
-        if (select.failed()) return false;
-    }
+    if (!recordedEntries(db, stamp, entries)) return false;
     recorded = !entries.empty();
     for (const EntryBooking& e : entries) {
         const bool ok = statistics.update(e.id, [&](StatisticsRecord& row) {
@@ -175,7 +212,24 @@ Booking ApplyGameEnd(StatisticsStore& statistics, const TGame& game, bool autoCa
     if (!stamp.empty()) {
         bool booked = false;
         if (!isBooked(db, stamp, booked)) return Booking::Failed;
-        if (booked) return transaction.commit() ? Booking::AlreadyBooked : Booking::Failed;
+        if (booked) {
+            // The run entered again (the program stopped between its booking and the state file).
+            // With the result it was booked with, nothing changes. With another result (the final
+            // entered the other way) the earlier booking is taken back exactly and this one booked
+            // in its place, as a corrected ending is; a run booked without a per-contact record
+            // cannot be taken back and is left as it stands.
+            std::vector<EntryBooking> recorded;
+            bool same = false;
+            if (!recordedEntries(db, stamp, recorded) || !sameResult(statistics, game, recorded, same))
+                return Booking::Failed;
+            if (recorded.empty() || same) return transaction.commit() ? Booking::AlreadyBooked : Booking::Failed;
+            bool takenBack = false;
+            if (!takeBack(statistics, stamp, takenBack) || !applyToPlayers(statistics, game, autoCalcReview, stamp) ||
+                !transaction.commit())
+                return Booking::Failed;
+            checkpointBooking(db);
+            return Booking::Corrected;
+        }
     }
     if (!applyToPlayers(statistics, game, autoCalcReview, stamp)) return Booking::Failed;
     if (!stamp.empty() && !recordBooking(db, stamp, game.FName, now)) return Booking::Failed;

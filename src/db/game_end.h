@@ -17,7 +17,9 @@ int RatingClass(std::uint32_t wins, std::uint32_t losses);
 // What became of a tournament's ending in the statistics.
 enum class Booking {
     Booked,         // the statistics were brought up to date just now
-    AlreadyBooked,  // this run of the tournament was booked before: nothing changed
+    AlreadyBooked,  // this run of the tournament was booked before with this result: nothing changed
+    Corrected,      // this run was booked before with another result: that booking was taken
+                    // back exactly and this one booked in its place (as RebookGameEnd does)
     Failed,         // nothing changed; the reason is in Databases::lastError(), and
                     // SqliteDb::lastWasBusy() tells when another program held the file
 };
@@ -29,9 +31,12 @@ enum class Booking {
 // with them. Money is added in whole units of 1/10,000, so totals stay exact to the cent.
 //
 // The run is recorded by its stamp (`FRunStamp`) in the same transaction, booked at `now`, and
-// a run that is recorded already is not booked again: the final entered a second time (after
-// the program stopped between this booking and the state file) changes nothing. A stamp of 0
-// (a tournament restored from an older state file) is booked without a record.
+// a run that is recorded already is not booked twice: the final entered a second time (after
+// the program stopped between this booking and the state file) with the same result changes
+// nothing, and with another result (other winner, places or amounts) it is booked as a
+// correction of the first booking, in the same single transaction. A run booked by an older
+// program without a per-contact record stays as it was booked. A stamp of 0 (a tournament
+// restored from an older state file) is booked without a record.
 // All rows change together or, on a database failure, none. Once committed, the booking is
 // copied from the write-ahead log into the database file (a checkpoint), so it survives the
 // loss of "dart.ABS-wal".

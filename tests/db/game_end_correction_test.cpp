@@ -1,4 +1,7 @@
+#include <memory>
+#include <string>
 #include <tuple>
+#include <vector>
 
 #include "../engine/engine_fixture.h"
 #include "base/currency.h"
@@ -90,6 +93,60 @@ TEST_F(CorrectedEndingTest, ACorrectedFinalLeavesTheStatisticsOfTheRightResultBo
     ASSERT_EQ(RebookGameEnd(statistics, t, true, kToday), Rebooking::Rebooked);
     for (int i = 0; i < 8; ++i)
         EXPECT_EQ(fields(row(wrong + i)), fields(row(right + i))) << "contact " << i;
+}
+
+// What the ledger holds per contact for `stamp`, contact numbers counted from `firstId`.
+std::vector<std::string> ledger(Databases& dbs, const std::string& stamp, int firstId) {
+    std::vector<std::string> out;
+    Statement select(dbs.db(),
+                     "SELECT idxUserID, dwWins, dwLoose, dwScore, cGewinn, cEingezahlt, dwWertungBefore "
+                     "FROM main.tblGameEndEntry WHERE strRunStamp = ?1 ORDER BY idIndex");
+    select.bindText(1, stamp);
+    while (select.step())
+        out.push_back(std::to_string(select.intAt(0) - firstId) + " " + std::to_string(select.int64At(1)) + "/" +
+                      std::to_string(select.int64At(2)) + "/" + std::to_string(select.int64At(3)) + " " +
+                      std::to_string(Currency::fromDouble(select.doubleAt(4)).value) + " " +
+                      std::to_string(Currency::fromDouble(select.doubleAt(5)).value) + " " +
+                      std::to_string(select.intAt(6)));
+    EXPECT_FALSE(select.failed()) << dbs.lastError();
+    return out;
+}
+
+// The program stopped between booking a run's ending and saving the state file; after the
+// restart the run is played to its end again, the final the other way or with other amounts.
+// Each re-entered ending with another result replaces the booking before it; the same result
+// again changes nothing.
+TEST_F(CorrectedEndingTest, ARunEndedAgainWithAnotherResultIsBookedAsItsCorrection) {
+    const int right = addField("Right");
+    const int reentered = addField("Again");
+    test::EngineFixture rightFx;
+    ASSERT_EQ(ApplyGameEnd(statistics, play(rightFx, right, 0xA1, false), true, kToday), Booking::Booked);
+
+    struct Ending {
+        bool wrongFinal;
+        double pool;
+        Booking expected;
+    };
+    const Ending endings[] = {{true, 40.0, Booking::Booked},     // the first ending, the final the wrong way
+                              {false, 40.0, Booking::Corrected},  // the other winner
+                              {false, 33.33, Booking::Corrected}, // the same places, other prizes
+                              {false, 40.0, Booking::Corrected},  // and back to the right amounts
+                              {false, 40.0, Booking::AlreadyBooked}};
+    std::vector<std::unique_ptr<test::EngineFixture>> runs;
+    for (const Ending& e : endings) {
+        runs.push_back(std::make_unique<test::EngineFixture>());
+        TGame& t = play(*runs.back(), reentered, 0xB2, e.wrongFinal);
+        t.FPrizePool = Currency::fromDouble(e.pool).value;
+        EXPECT_EQ(ApplyGameEnd(statistics, t, true, kToday), e.expected)
+            << "final " << (e.wrongFinal ? "wrong" : "right") << ", pool " << e.pool << ": " << dbs.lastError();
+    }
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(fields(row(reentered + i)), fields(row(right + i))) << "contact " << i;
+    EXPECT_EQ(ledger(dbs, RunStampText(0xB2), reentered), ledger(dbs, RunStampText(0xA1), right));
+    Statement runsBooked(dbs.db(), "SELECT COUNT(*) FROM main.tblGameEnd WHERE strRunStamp = ?1");
+    runsBooked.bindText(1, RunStampText(0xB2));
+    ASSERT_TRUE(runsBooked.step());
+    EXPECT_EQ(runsBooked.intAt(0), 1) << "the run is recorded once";
 }
 
 TEST_F(CorrectedEndingTest, AnEndingNotYetBookedIsBookedAndOneWithoutARecordIsLeftAlone) {

@@ -1,7 +1,8 @@
 // The real main window and the places at the end of a single knockout: the final and the
-// third-place match on two machines with the final entered first, and the first loser (the
-// last place) across a crash. What the screen shows, the journal, the state file and the
-// statistics database (read with the sqlite3 tool) agree with the results entered.
+// third-place match on two machines with the final entered first, the first loser (the last
+// place) across a crash, and a final entered again the other way after a crash. What the
+// screen shows, the journal, the state file and the statistics database (read with the
+// sqlite3 tool) agree with the results entered.
 
 #include <gtest/gtest.h>
 
@@ -219,6 +220,50 @@ TEST_F(PlacesOnScreen, TheFirstLoserKeepsTheLastPlaceAcrossACrash) {
                 EXPECT_EQ(g->PlaceName, name) << "the last-place card";
             }
     EXPECT_EQ(lastCards, 1);
+}
+
+// The final booked, then a crash before the state file took the end: the restart has the final
+// still open and it is entered with the other winner. The statistics are those of the second
+// result, exactly (the first booking taken back), as the screen shows it.
+TEST_F(PlacesOnScreen, AFinalEnteredAgainAfterACrashIsBookedWithItsNewWinner) {
+    start(2);
+    startTournament(2);
+    TRizaZive* engine = main->data().engine.get();
+    auto active = [&](int row) { return engine->Automaten()[row].FActiveGame; };
+    auto inLastRound = [&](int row) { return active(row) && active(row)->RoundIndex == 2; };
+    for (int i = 0; i < 40 && !(inLastRound(0) && inLastRound(1)); ++i)
+        if (!inLastRound(i % 2)) touchLowerWins(i % 2);
+    ASSERT_TRUE(inLastRound(0) && inLastRound(1)) << "the final and the third-place match on the two machines";
+    const int finalRow = active(0)->Final ? 0 : 1;
+    touchLowerWins(1 - finalRow);  // the third place is decided first: the final ends the tournament
+    ASSERT_TRUE(tournament().FRunning);
+    const std::string stateFile = main->data().folders.stateFile();
+    const std::string beforeTheEnd = stateFile + ".before-the-end";
+    fs::copy_file(stateFile, beforeTheEnd, fs::copy_options::overwrite_existing);
+
+    touchLowerWins(finalRow);
+    ASSERT_FALSE(tournament().FRunning);
+    const int firstWinner = tournament().FWinner->ID;
+    const std::map<int, std::string> firstBooking = ImpliedStatisticsRows(tournament());
+    EXPECT_EQ(StatisticsRows(folder), firstBooking) << "the end is booked";
+
+    // The stop came before the state file was written: it still holds the final open.
+    crash();
+    fs::rename(beforeTheEnd, stateFile);
+    start(2);
+    engine = main->data().engine.get();
+    TGame& t = tournament();
+    ASSERT_TRUE(t.FRunning);
+    if (!active(finalRow)) touchLowerWins(finalRow);  // the machine calls the final again
+    const PGameItem final = active(finalRow);
+    ASSERT_TRUE(final && final->Final);
+    touchRow(finalRow, final->Player1->ID == firstWinner ? 2 : 1);  // the other finalist wins
+    ASSERT_FALSE(t.FRunning);
+    ASSERT_NE(t.FWinner->ID, firstWinner);
+    const std::map<int, std::string> want = ImpliedStatisticsRows(t);
+    ASSERT_NE(want, firstBooking);
+    main.reset();
+    EXPECT_EQ(StatisticsRows(folder), want);
 }
 
 }  // namespace
