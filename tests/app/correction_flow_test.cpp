@@ -64,6 +64,20 @@ protected:
             flow->Run(game, [this] { return input->CheckPassword(2, CorrectionFlow::kTextPassword); });
         };
     }
+    // The tournament "Cup" of `players` participants (and `byes` byes) started on machine 0,
+    // which has taken its first match.
+    TAutomatItem2& startCup(Tdata& d, int players = 8, int byes = 0) {
+        TGame& t = d.engine->AppendGame();
+        t.FName = "Cup";
+        t.FMachines = {0};
+        for (int i = 1; i <= players; ++i) t.AddPlayer(i, "Spieler " + std::to_string(i));
+        for (int i = 0; i < byes; ++i) t.AddPlayer(0, d.engine->FtxtFreilos);
+        d.engine->StartGames();
+        d.engine->DistributeGames();
+        TAutomatItem2& m = d.engine->Automaten()[0];
+        if (!m.FActiveGame) m.AdvanceGame();
+        return m;
+    }
     void showTree(int index) {
         data->engine->FShowGame = index;
         data->view.transitionActive = false;
@@ -94,14 +108,7 @@ protected:
 TEST_F(Correction, ALongPressWithThePasswordSwapsTheResultAndWritesStateAndJournal) {
     Tdata& d = make();
     wire(d);
-    TGame& t = d.engine->AppendGame();
-    t.FName = "Cup";
-    t.FMachines = {0};
-    for (int i = 1; i <= 8; ++i) t.AddPlayer(i, "Spieler " + std::to_string(i));
-    d.engine->StartGames();
-    d.engine->DistributeGames();
-    TAutomatItem2& m = d.engine->Automaten()[0];
-    if (!m.FActiveGame) m.AdvanceGame();
+    TAutomatItem2& m = startCup(d);
     PGameItem first = m.FActiveGame;
     PPlayerItem left = first->Player1, right = first->Player2;
     input->PointerDown(100, 10);  // a wrong touch: the left player wins
@@ -147,15 +154,8 @@ TEST_F(Correction, ALongPressWithThePasswordSwapsTheResultAndWritesStateAndJourn
 TEST_F(Correction, AMatchWhosePlayersMovedOnNamesTheBlockerAndAByeHasNothingToSwap) {
     Tdata& d = make();
     wire(d);
-    TGame& t = d.engine->AppendGame();
-    t.FName = "Cup";
-    t.FMachines = {0};
-    for (int i = 1; i <= 7; ++i) t.AddPlayer(i, "Spieler " + std::to_string(i));
-    t.AddPlayer(0, d.engine->FtxtFreilos);
-    d.engine->StartGames();
-    d.engine->DistributeGames();
-    TAutomatItem2& m = d.engine->Automaten()[0];
-    if (!m.FActiveGame) m.AdvanceGame();
+    TAutomatItem2& m = startCup(d, 7, 1);
+    TGame& t = *d.engine->FGames.back();
     PGameItem first = nullptr;  // a first-round match of two participants (the draw decides which)
     for (auto& g : t.FRounds[0]->Games)
         if (!first && g->Player1->ID != 0 && g->Player2->ID != 0) first = g.get();
@@ -188,14 +188,8 @@ TEST_F(Correction, AMatchWhosePlayersMovedOnNamesTheBlockerAndAByeHasNothingToSw
 TEST_F(Correction, AMatchWhoseWinnersPlaceALateParticipantTookIsRefusedInWords) {
     Tdata& d = make();
     wire(d);
-    TGame& t = d.engine->AppendGame();
-    t.FName = "Cup";
-    t.FMachines = {0};
-    for (int i = 1; i <= 8; ++i) t.AddPlayer(i, "Spieler " + std::to_string(i));
-    d.engine->StartGames();
-    d.engine->DistributeGames();
-    TAutomatItem2& m = d.engine->Automaten()[0];
-    if (!m.FActiveGame) m.AdvanceGame();
+    TAutomatItem2& m = startCup(d);
+    TGame& t = *d.engine->FGames.back();
     const PGameItem first = m.FActiveGame;
     ASSERT_NE(first, nullptr);
     input->PointerDown(100, 10);  // the left side wins
@@ -222,14 +216,7 @@ TEST_F(Correction, JournalLinesThatCannotBeWrittenWaitAndAreWrittenInOrderWhenTh
     const fs::path csv = folder / "system/var/journal.csv";
     fs::create_directories(csv / "in the way");
     wire(d);
-    TGame& t = d.engine->AppendGame();
-    t.FName = "Cup";
-    t.FMachines = {0};
-    for (int i = 1; i <= 8; ++i) t.AddPlayer(i, "Spieler " + std::to_string(i));
-    d.engine->StartGames();
-    d.engine->DistributeGames();
-    TAutomatItem2& m = d.engine->Automaten()[0];
-    if (!m.FActiveGame) m.AdvanceGame();
+    TAutomatItem2& m = startCup(d);
     std::vector<int> entered;
     auto result = [&] {
         const PGameItem g = m.FActiveGame;
