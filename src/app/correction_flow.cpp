@@ -98,8 +98,8 @@ bool CorrectionFlow::Run(PGameItem game, const std::function<bool()>& passwordOk
             const std::string reason = booked == Rebooking::NotRecorded ? std::string("-")
                                        : error.empty()                  ? d_.databases.lastError()
                                                                         : error;
-            d_.notices.push_back(waits ? d_.StatisticsWaitText() + " (" + reason + ")"
-                                       : d_.lan.formatted(kTextStatistics, {t.FName, reason}));
+            // The waiting message names the database and what is wrong with it already.
+            d_.notices.push_back(waits ? d_.StatisticsWaitText() : d_.lan.formatted(kTextStatistics, {t.FName, reason}));
         }
         if (d_.loadRanking) d_.loadRanking("m");
     }

@@ -148,6 +148,7 @@ namespace {
 enum DatabaseText : int {
     kTextStatisticsWaitPlain = 119,  // without knowing what is wrong
     kTextStatisticsWait = 215,       // file, what is wrong
+    kTextEndingInMemoryOnly = 251,   // tournament, why its file could not be written
     kTextLocked = 216,
     kTextNoSpace = 217,
     kTextReadOnly = 218,
@@ -314,7 +315,10 @@ void Tdata::GameEnded(int gameIndex) {
             // Told with what is wrong, taken before anything else touches the database: the
             // booking's own failure, or the one the waiting ending last ran into.
             notices.push_back(StatisticsWaitText());
-            pendingEndings.Add(*game, error);
+            // Without its file the ending waits in memory only: a restart before the database
+            // is free would lose it, so the operator hears that too.
+            if (!pendingEndings.Add(*game, error))
+                notices.push_back(lan.formatted(kTextEndingInMemoryOnly, {game->FName, error}));
             lastRetryTick_ = clock->tickCount();
             retrySoon_ = false;
         }

@@ -112,8 +112,8 @@ bool real(PPlayerItem p) { return p && p->ID > 0; }
 std::string quote(const std::string& text) { return "'" + text + "'"; }
 
 // Plays one tournament's journal lines on a copy of the state file's tournaments. Machines
-// are only a means here: which machine played a match is not recorded, so a match the
-// journal decides is put on its machine whatever that machine was doing.
+// are only a means here: the replay does not follow the machines the journal names, so a match
+// the journal decides is put on its machine whatever that machine was doing.
 class Replayer {
 public:
     Replayer(TRizaZive& engine, ReplayReport& out) : e_(engine), out_(out) {}
@@ -477,10 +477,13 @@ bool ReplayJournal(const std::vector<JournalEntry>& journal, std::string_view st
             out.notes.push_back("tournament " + quote(name) + ": an earlier run kept as ended, not replayed");
             continue;
         }
-        keptNames[name] = "the kept file";
         std::string bytes = SaveStateToBytes(**it);
         TRizaZive again;
-        LoadStateFromBytes(again, bytes);
+        if (!LoadStateFromBytes(again, bytes) || again.GameCount() != 1) {
+            out.notes.push_back("tournament " + quote(name) + ": its kept file does not read back, not replayed");
+            continue;
+        }
+        keptNames[name] = "the kept file";
         adopt(replay, std::move(again.FGames.front()));
         std::unique_ptr<TGame> ended = std::move((*it)->FGames.front());
         (*it)->FGames.clear();

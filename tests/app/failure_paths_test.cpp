@@ -194,6 +194,32 @@ TEST_F(FailurePaths, StatisticsOfALockedDatabaseWaitOnDiskAndAreBookedWhenItIsFr
     EXPECT_EQ(gamesBooked(), std::vector<int>(8, 1));
 }
 
+// An ending that can be kept neither in the database nor in a file of its own waits in memory,
+// and the operator hears that a restart before the database is free would lose it.
+TEST_F(FailurePaths, AnEndingThatCannotBeWrittenToDiskIsToldToWaitInMemoryOnly) {
+    clock.time = 46000.5;
+    start();
+    newTournament();
+    playToTheFinal();
+    ForeignLock lock(dartFile());
+    ASSERT_TRUE(lock.locked());
+    // The folder of the waiting files is gone, and a file stands in its place.
+    fs::remove_all(folder / "system/var");
+    std::ofstream(folder / "system/var") << "in the way";
+    enterTheFinal();
+    input->ShowNotices();
+    const std::string told = data->lan.text(251).substr(0, data->lan.text(251).find('"'));
+    bool inMemory = false;
+    for (const std::string& m : dialogs.messages) inMemory = inMemory || m.rfind(told, 0) == 0;
+    EXPECT_TRUE(inMemory) << "messages: " << dialogs.messages.size();
+    EXPECT_EQ(data->pendingEndings.Count(), 1u);
+    // Once the database is free it is booked all the same.
+    lock.release();
+    clock.advance(Tdata::kRetryIntervalMs);
+    frames(1);
+    EXPECT_EQ(gamesBooked(), std::vector<int>(8, 1));
+}
+
 // The message about statistics that wait names the file and what is wrong with it: another
 // program's lock, a full disk or a file that cannot be written (not all of them a lock).
 TEST_F(FailurePaths, WaitingStatisticsSayWhatIsWrongWithTheDatabase) {

@@ -69,6 +69,7 @@ const std::map<int, std::vector<std::string>> kPlaceholders = {
     {230, {"%s", "%s"}},  // data folder, reason
     {232, {"%s"}},  // database file
     {250, {"%s", "%s"}},  // database file, what is wrong
+    {251, {"%s", "%s"}},  // tournament name, why its file could not be written
     {245, {"%s", "%s"}},  // journal file, lines that waited
     {246, {"%s"}},  // tournament
     {132, {"%s"}}, // money amount
